@@ -1,0 +1,26 @@
+// Expansion of the pattern language into folder paths.
+#pragma once
+
+#include <cstdint>
+
+// Hands every path that `text` names to CreatePath, in their fixed order. `text` is at
+// most 259 characters and is left as it was; a longer text names nothing. The result is
+// 0 when the text holds no opening brace, 1 otherwise.
+int32_t ExpandPattern(char* text);
+
+// Finds the separator of a range element and removes, in place, the escaping
+// backslashes before it; the separator's position, or -1 when there is none.
+int32_t SplitRange(char* workCopy);
+
+bool IsDecimalText(const char* text);
+bool IsHexText(const char* text);
+
+// Whether a hexadecimal range writes its letters as capitals, decided by the first
+// letter in the first bound, else in the second; true when neither has one.
+bool HexDigitsUppercase(const char* firstBound, const char* secondBound);
+
+// Removes the character at `at`, moving the rest left; nothing at the terminator.
+void RemoveCharAt(char* at);
+
+void SwapText(char* a, char* b);
+void SwapInt(int32_t* a, int32_t* b);

@@ -1,0 +1,98 @@
+// The Win32 subset the module calls. On Windows this is <windows.h>; elsewhere our own
+// declarations, implemented over POSIX in posix_platform.cpp.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+
+#include <cstdint>
+
+#define WINAPI __attribute__((stdcall))
+
+typedef uint32_t DWORD;
+typedef uint16_t WORD;
+typedef uint8_t BYTE;
+typedef int32_t BOOL;
+typedef int32_t LONG;
+typedef char CHAR;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef void* HANDLE;
+typedef DWORD* LPDWORD;
+typedef BYTE* LPBYTE;
+typedef DWORD REGSAM;
+typedef uintptr_t ULONG_PTR;
+
+struct HKEY__;
+typedef HKEY__* HKEY;
+typedef HKEY* PHKEY;
+
+#define MAX_PATH 260
+#define TRUE 1
+#define FALSE 0
+
+#define ERROR_SUCCESS 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_PATH_NOT_FOUND 3L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_WRITE_PROTECT 19L
+#define ERROR_DISK_FULL 112L
+#define ERROR_INVALID_NAME 123L
+#define ERROR_ALREADY_EXISTS 183L
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_MORE_DATA 234L
+
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u)))
+#define KEY_QUERY_VALUE 0x0001
+
+#define STD_INPUT_HANDLE (static_cast<DWORD>(-10))
+#define KEY_EVENT 0x0001
+#define LEFT_CTRL_PRESSED 0x0008
+#define VK_ESCAPE 0x1B
+#define VK_F7 0x76
+#define VK_OEM_PERIOD 0xBE
+
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+struct KEY_EVENT_RECORD {
+  BOOL bKeyDown;
+  WORD wRepeatCount;
+  WORD wVirtualKeyCode;
+  WORD wVirtualScanCode;
+  union {
+    WORD UnicodeChar;
+    CHAR AsciiChar;
+  } uChar;
+  DWORD dwControlKeyState;
+};
+
+struct INPUT_RECORD {
+  WORD EventType;
+  union {
+    KEY_EVENT_RECORD KeyEvent;
+  } Event;
+};
+
+extern "C" {
+BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD code);
+
+LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR path, DWORD options, REGSAM access, PHKEY result);
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type,
+                             LPBYTE data, LPDWORD size);
+LONG WINAPI RegCloseKey(HKEY key);
+
+BOOL WINAPI OemToCharA(LPCSTR source, LPSTR destination);
+BOOL WINAPI CharToOemA(LPCSTR source, LPSTR destination);
+LPSTR WINAPI CharUpperA(LPSTR textOrChar);
+LPSTR WINAPI CharLowerA(LPSTR textOrChar);
+
+HANDLE WINAPI GetStdHandle(DWORD which);
+BOOL WINAPI WriteConsoleInputA(HANDLE input, const INPUT_RECORD* records, DWORD count,
+                               LPDWORD written);
+}
+
+#endif

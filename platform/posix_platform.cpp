@@ -1,0 +1,437 @@
+// POSIX stand-in for the Win32 calls the module makes (Linux build only). It behaves as a
+// Windows system does where the module can tell the difference, and no further.
+#ifndef _WIN32
+
+#include <dirent.h>
+#include <errno.h>
+#include <iconv.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <wctype.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "stand_in.h"
+
+namespace {
+
+// ---- last error --------------------------------------------------------------------
+
+thread_local DWORD lastError = 0;
+
+// ---- file system -------------------------------------------------------------------
+
+struct DirectoryFaults {
+  int calls = 0;
+  int failAt = 0;
+  DWORD code = 0;
+  bool fromThenOn = false;
+  bool recordOnly = false;
+  std::vector<std::string> recorded;
+  std::string driveRoot;
+};
+
+DirectoryFaults& Faults() {
+  static DirectoryFaults faults;
+  return faults;
+}
+
+DWORD WindowsCodeOf(int error) {
+  switch (error) {
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOENT:
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    default: return ERROR_INVALID_NAME;
+  }
+}
+
+bool HasReservedCharacter(const std::string& name) {
+  return name.find_first_of("<>\"|?*") != std::string::npos;
+}
+
+// Windows drops trailing dots and spaces from each component of a path.
+std::string StripComponentEnds(const std::string& component) {
+  if (component == "." || component == "..") return component;
+  size_t end = component.find_last_not_of(". ");
+  return end == std::string::npos ? std::string() : component.substr(0, end + 1);
+}
+
+// Turns a Windows name into a POSIX path, or gives the Windows error that refuses it.
+DWORD ToPosixPath(const std::string& name, std::string& path) {
+  std::string rest = name;
+  std::string root;
+  bool rooted = false;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    rest = rest.substr(2);
+    rooted = true;
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    rooted = true;
+  }
+  if (rest.find(':') != std::string::npos) return ERROR_INVALID_NAME;
+  if (rooted) {
+    if (Faults().driveRoot.empty()) return ERROR_ACCESS_DENIED;
+    root = Faults().driveRoot + "/";
+  }
+  std::string joined;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t stop = rest.find_first_of("\\/", start);
+    if (stop == std::string::npos) stop = rest.size();
+    std::string component = StripComponentEnds(rest.substr(start, stop - start));
+    if (!component.empty()) {
+      if (!joined.empty()) joined += '/';
+      joined += component;
+    }
+    start = stop + 1;
+  }
+  if (joined.empty()) {
+    if (!rooted) return ERROR_PATH_NOT_FOUND;
+    joined = ".";
+  }
+  path = root + joined;
+  return ERROR_SUCCESS;
+}
+
+DWORD MakeDirectory(const std::string& name) {
+  if (name.empty()) return ERROR_PATH_NOT_FOUND;
+  if (HasReservedCharacter(name)) return ERROR_INVALID_NAME;
+  if (name.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+  std::string path;
+  DWORD refused = ToPosixPath(name, path);
+  if (refused != ERROR_SUCCESS) return refused;
+  if (mkdir(path.c_str(), 0777) != 0) return WindowsCodeOf(errno);
+  return ERROR_SUCCESS;
+}
+
+// ---- registry ----------------------------------------------------------------------
+
+struct RegistryValue {
+  DWORD type;
+  std::vector<unsigned char> bytes;
+};
+
+std::string Folded(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+struct Registry {
+  std::map<std::string, std::map<std::string, RegistryValue>> keys;  // folded paths and names
+  int opened = 0;
+  int closed = 0;
+  std::vector<std::string> handles;  // handle n+1 names keys[handles[n]]
+};
+
+Registry& Store() {
+  static Registry registry;
+  return registry;
+}
+
+bool KeyExists(const std::string& folded) {
+  if (folded.empty()) return true;
+  for (const auto& entry : Store().keys) {
+    const std::string& key = entry.first;
+    if (key == folded) return true;
+    if (key.size() > folded.size() && key.compare(0, folded.size(), folded) == 0 &&
+        key[folded.size()] == '\\')
+      return true;
+  }
+  return false;
+}
+
+const std::string* KeyOfHandle(HKEY key) {
+  ULONG_PTR index = reinterpret_cast<ULONG_PTR>(key);
+  if (index == 0 || index > Store().handles.size()) return nullptr;
+  const std::string& name = Store().handles[index - 1];
+  return name == "\x01closed" ? nullptr : &name;
+}
+
+// ---- code pages --------------------------------------------------------------------
+
+struct CodePages {
+  unsigned char oemToAnsi[256];
+  unsigned char ansiToOem[256];
+  unsigned char upper[256];  // in the ANSI page
+  unsigned char lower[256];
+};
+
+// Maps each byte of page `from` to page `to` through iconv; a byte without a counterpart
+// becomes '?', the fixed replacement of this stand-in.
+void BuildMapping(const char* from, const char* to, unsigned char* table) {
+  iconv_t conversion = iconv_open(to, from);
+  for (int code = 0; code < 256; ++code) {
+    table[code] = code < 0x80 ? static_cast<unsigned char>(code) : '?';
+    if (code < 0x80 || conversion == reinterpret_cast<iconv_t>(-1)) continue;
+    char in = static_cast<char>(code);
+    char out[8];
+    char* inPtr = &in;
+    char* outPtr = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    iconv(conversion, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(conversion, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+        outLeft == sizeof out - 1)
+      table[code] = static_cast<unsigned char>(out[0]);
+  }
+  if (conversion != reinterpret_cast<iconv_t>(-1)) iconv_close(conversion);
+}
+
+// Decodes each byte of `page` into a code point; 0 where the page defines none.
+void DecodePage(const char* page, wchar_t* points) {
+  iconv_t conversion = iconv_open("UTF-32LE", page);
+  for (int code = 0; code < 256; ++code) {
+    points[code] = 0;
+    if (conversion == reinterpret_cast<iconv_t>(-1)) continue;
+    char in = static_cast<char>(code);
+    uint32_t out = 0;
+    char* inPtr = &in;
+    char* outPtr = reinterpret_cast<char*>(&out);
+    size_t inLeft = 1, outLeft = sizeof out;
+    iconv(conversion, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(conversion, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+      points[code] = static_cast<wchar_t>(out);
+  }
+  if (conversion != reinterpret_cast<iconv_t>(-1)) iconv_close(conversion);
+}
+
+// Case mappings of an ANSI page: a character whose other case the page cannot hold
+// keeps its byte.
+void BuildCase(const char* page, unsigned char* upper, unsigned char* lower) {
+  wchar_t points[256];
+  DecodePage(page, points);
+  locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  for (int code = 0; code < 256; ++code) {
+    upper[code] = lower[code] = static_cast<unsigned char>(code);
+    if (points[code] == 0 || utf8 == static_cast<locale_t>(nullptr)) continue;
+    wint_t up = towupper_l(static_cast<wint_t>(points[code]), utf8);
+    wint_t down = towlower_l(static_cast<wint_t>(points[code]), utf8);
+    for (int other = 0; other < 256; ++other) {
+      if (points[other] == 0) continue;
+      if (static_cast<wint_t>(points[other]) == up && up != static_cast<wint_t>(points[code]))
+        upper[code] = static_cast<unsigned char>(other);
+      if (static_cast<wint_t>(points[other]) == down && down != static_cast<wint_t>(points[code]))
+        lower[code] = static_cast<unsigned char>(other);
+    }
+  }
+  if (utf8 != static_cast<locale_t>(nullptr)) freelocale(utf8);
+}
+
+CodePages& Pages();
+
+void LoadPages(CodePages& pages, int oem, int ansi) {
+  std::string oemName = "CP" + std::to_string(oem);
+  std::string ansiName = "CP" + std::to_string(ansi);
+  BuildMapping(oemName.c_str(), ansiName.c_str(), pages.oemToAnsi);
+  BuildMapping(ansiName.c_str(), oemName.c_str(), pages.ansiToOem);
+  BuildCase(ansiName.c_str(), pages.upper, pages.lower);
+}
+
+CodePages& Pages() {
+  static CodePages pages = [] {
+    CodePages initial;
+    LoadPages(initial, 437, 1252);
+    return initial;
+  }();
+  return pages;
+}
+
+void MapInPlace(LPCSTR source, LPSTR destination, const unsigned char* table) {
+  size_t i = 0;
+  for (; source[i] != 0; ++i)
+    destination[i] = static_cast<char>(table[static_cast<unsigned char>(source[i])]);
+  destination[i] = 0;
+}
+
+// A pointer-sized argument whose high word is zero carries one character, not a text.
+bool IsSingleCharacter(LPSTR argument) {
+  return (reinterpret_cast<ULONG_PTR>(argument) >> 16) == 0;
+}
+
+LPSTR ChangeCase(LPSTR argument, const unsigned char* table) {
+  if (IsSingleCharacter(argument)) {
+    ULONG_PTR code = reinterpret_cast<ULONG_PTR>(argument) & 0xFF;
+    return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(table[code]));
+  }
+  for (char* c = argument; *c != 0; ++c)
+    *c = static_cast<char>(table[static_cast<unsigned char>(*c)]);
+  return argument;
+}
+
+// ---- console -----------------------------------------------------------------------
+
+struct Console {
+  std::vector<INPUT_RECORD> input;
+  bool attached = true;
+};
+
+Console& TheConsole() {
+  static Console console;
+  return console;
+}
+
+HANDLE const consoleInputHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x1C));
+
+}  // namespace
+
+// ---- the Win32 calls ---------------------------------------------------------------
+
+extern "C" {
+
+DWORD WINAPI GetLastError() { return lastError; }
+
+void WINAPI SetLastError(DWORD code) { lastError = code; }
+
+BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
+  DirectoryFaults& faults = Faults();
+  ++faults.calls;
+  std::string text = name ? name : "";
+  DWORD code = ERROR_SUCCESS;
+  bool injected = faults.failAt > 0 && (faults.calls == faults.failAt ||
+                                        (faults.fromThenOn && faults.calls > faults.failAt));
+  if (injected) {
+    code = faults.code;
+  } else if (faults.recordOnly) {
+    faults.recorded.push_back(text);
+  } else {
+    code = MakeDirectory(text);
+  }
+  if (code == ERROR_SUCCESS) return TRUE;
+  lastError = code;
+  return FALSE;
+}
+
+LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR path, DWORD, REGSAM, PHKEY result) {
+  Registry& registry = Store();
+  *result = nullptr;
+  if (root != HKEY_CURRENT_USER) return ERROR_FILE_NOT_FOUND;
+  std::string folded = Folded(path ? path : "");
+  while (!folded.empty() && folded.back() == '\\') folded.pop_back();
+  if (!KeyExists(folded)) return ERROR_FILE_NOT_FOUND;
+  registry.handles.push_back(folded);
+  ++registry.opened;
+  *result = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(registry.handles.size()));
+  return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
+                             LPDWORD size) {
+  const std::string* keyName = KeyOfHandle(key);
+  if (keyName == nullptr) return 6;  // ERROR_INVALID_HANDLE
+  auto found = Store().keys.find(*keyName);
+  if (found == Store().keys.end()) return ERROR_FILE_NOT_FOUND;
+  auto value = found->second.find(Folded(name ? name : ""));
+  if (value == found->second.end()) return ERROR_FILE_NOT_FOUND;
+  const RegistryValue& stored = value->second;
+  if (type) *type = stored.type;
+  DWORD needed = static_cast<DWORD>(stored.bytes.size());
+  if (data == nullptr) {
+    if (size) *size = needed;
+    return ERROR_SUCCESS;
+  }
+  if (size == nullptr) return 998;  // ERROR_NOACCESS
+  if (*size < needed) {
+    *size = needed;
+    return ERROR_MORE_DATA;
+  }
+  if (needed > 0) std::memcpy(data, stored.bytes.data(), needed);
+  *size = needed;
+  return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegCloseKey(HKEY key) {
+  ULONG_PTR index = reinterpret_cast<ULONG_PTR>(key);
+  if (KeyOfHandle(key) == nullptr) return 6;
+  Store().handles[index - 1] = "\x01closed";
+  ++Store().closed;
+  return ERROR_SUCCESS;
+}
+
+BOOL WINAPI OemToCharA(LPCSTR source, LPSTR destination) {
+  MapInPlace(source, destination, Pages().oemToAnsi);
+  return TRUE;
+}
+
+BOOL WINAPI CharToOemA(LPCSTR source, LPSTR destination) {
+  MapInPlace(source, destination, Pages().ansiToOem);
+  return TRUE;
+}
+
+LPSTR WINAPI CharUpperA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages().upper); }
+
+LPSTR WINAPI CharLowerA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages().lower); }
+
+HANDLE WINAPI GetStdHandle(DWORD which) {
+  if (which != STD_INPUT_HANDLE || !TheConsole().attached)
+    return reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(-1));
+  return consoleInputHandle;
+}
+
+BOOL WINAPI WriteConsoleInputA(HANDLE input, const INPUT_RECORD* records, DWORD count,
+                               LPDWORD written) {
+  if (written) *written = 0;
+  if (input != consoleInputHandle || !TheConsole().attached) {
+    lastError = 6;  // ERROR_INVALID_HANDLE
+    return FALSE;
+  }
+  for (DWORD i = 0; i < count; ++i) TheConsole().input.push_back(records[i]);
+  if (written) *written = count;
+  return TRUE;
+}
+
+}  // extern "C"
+
+// ---- test controls -----------------------------------------------------------------
+
+namespace stand_in {
+
+void ClearRegistry() { Store() = Registry(); }
+
+void SetRegistryValue(const std::string& keyPath, const std::string& name, DWORD type,
+                      const std::vector<unsigned char>& bytes) {
+  Store().keys[Folded(keyPath)][Folded(name)] = RegistryValue{type, bytes};
+}
+
+int OpenedKeyCount() { return Store().opened; }
+int ClosedKeyCount() { return Store().closed; }
+
+bool SetCodePages(int oem, int ansi) {
+  if (!((oem == 437 && ansi == 1252) || (oem == 866 && ansi == 1251))) return false;
+  LoadPages(Pages(), oem, ansi);
+  return true;
+}
+
+std::vector<INPUT_RECORD>& ConsoleInput() { return TheConsole().input; }
+void SetConsoleAttached(bool attached) { TheConsole().attached = attached; }
+
+void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
+  Faults().failAt = nth;
+  Faults().code = code;
+  Faults().fromThenOn = fromThenOn;
+}
+
+void SetCreateDirectoryRecordOnly(bool recordOnly) { Faults().recordOnly = recordOnly; }
+
+const std::vector<std::string>& CreateDirectoryCalls() { return Faults().recorded; }
+
+void ResetCreateDirectory() {
+  std::string root = Faults().driveRoot;
+  Faults() = DirectoryFaults();
+  Faults().driveRoot = root;
+}
+
+void SetDriveRoot(const std::string& folder) { Faults().driveRoot = folder; }
+
+}  // namespace stand_in
+
+#endif

@@ -1,0 +1,130 @@
+#include "fake_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <sstream>
+
+#include "host_services.h"
+
+namespace {
+
+FakeHost* active = nullptr;
+
+// Records and keeps the module's panel records: the host owns the entries' storage.
+struct PanelStorage {
+  std::vector<unsigned char> items;
+};
+PanelStorage panelStorage;
+
+std::string Quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+
+const char* WINAPI LookupMessage(int32_t, int32_t number) {
+  // Every text handed out stays valid for a long while, as the host's do.
+  static std::deque<std::string> handedOut;
+  DWORD error = GetLastError();
+  bool known = number >= 0 && static_cast<size_t>(number) < active->messages.size();
+  handedOut.push_back(known ? active->messages[number] : "m" + std::to_string(number));
+  if (handedOut.size() > 100000) handedOut.erase(handedOut.begin(), handedOut.begin() + 50000);
+  SetLastError(error);
+  return handedOut.back().c_str();
+}
+
+int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          const char* help, void* items, int32_t count) {
+  std::ostringstream line;
+  line << "ShowDialog module=" << moduleNumber << " rect=" << x1 << "," << y1 << "," << x2 << ","
+       << y2 << " help=" << Quoted(help) << " count=" << count;
+  active->trace.push_back(line.str());
+  if (count > 2) {
+    char* edit = static_cast<char*>(items) + 2 * 548 + 36;
+    std::strncpy(edit, active->typed.c_str(), 511);
+    edit[511] = 0;
+  }
+  return active->dialogResult;
+}
+
+int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* help,
+                           const char* const* items, int32_t itemCount, int32_t buttons) {
+  DWORD error = GetLastError();
+  std::ostringstream line;
+  line << "ShowMessage module=" << moduleNumber << " flags=" << flags << " help=" << Quoted(help)
+       << " items=";
+  for (int32_t i = 0; i < itemCount; ++i) line << (i ? "|" : "") << (items[i] ? items[i] : "null");
+  line << " buttons=" << buttons;
+  if (flags & MsgFlagSystemError) line << " error=" << error;
+  active->trace.push_back(line.str());
+  SetLastError(error);
+  return 0;
+}
+
+void FillPanelInfo(unsigned char* record) {
+  std::vector<std::string>& names = active->panelNames;
+  panelStorage.items.assign(names.size() * 366 + 1, 0);
+  for (size_t i = 0; i < names.size(); ++i)
+    std::strncpy(reinterpret_cast<char*>(&panelStorage.items[i * 366 + 44]), names[i].c_str(), 259);
+  std::memset(record, 0, 496);
+  int32_t plugin = active->pluginPanel ? 1 : 0;
+  uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(panelStorage.items.data()));
+  int32_t count = static_cast<int32_t>(names.size());
+  std::memcpy(record + 4, &plugin, 4);
+  std::memcpy(record + 24, &address, 4);
+  std::memcpy(record + 28, &count, 4);
+  std::memcpy(record + 40, &active->currentItem, 4);
+  std::memcpy(record + 44, &active->topItem, 4);
+}
+
+int32_t WINAPI PanelControl(HANDLE panel, int32_t command, void* parameter) {
+  std::ostringstream line;
+  line << "PanelControl panel=" << static_cast<int32_t>(reinterpret_cast<intptr_t>(panel))
+       << " command=" << command;
+  if (command == GetActivePanelInfo) {
+    if (active->panelFromFolder) active->panelNames = ListCurrentFolder();
+    FillPanelInfo(static_cast<unsigned char*>(parameter));
+  } else if (command == RedrawActivePanel) {
+    int32_t fields[2];
+    std::memcpy(fields, parameter, 8);
+    line << " current=" << fields[0] << " top=" << fields[1];
+  } else {
+    line << " param=" << (parameter ? std::to_string(reinterpret_cast<uintptr_t>(parameter)) : "null");
+  }
+  active->trace.push_back(line.str());
+  return 1;
+}
+
+HANDLE WINAPI SaveScreenArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  std::ostringstream line;
+  line << "SaveScreenArea " << x1 << "," << y1 << "," << x2 << "," << y2;
+  active->trace.push_back(line.str());
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x5C4EE2));
+}
+
+void WINAPI RestoreScreenArea(HANDLE screen) {
+  active->trace.push_back("RestoreScreenArea " +
+                          std::to_string(reinterpret_cast<uintptr_t>(screen)));
+}
+
+}  // namespace
+
+void FakeHost::Install(const char* rootKey) {
+  active = this;
+  std::memset(&HostServices, 0, sizeof HostServices);
+  HostServices.moduleNumber = 7;
+  HostServices.rootKey = rootKey;
+  HostServices.ShowDialog = ::ShowDialog;
+  HostServices.ShowMessage = ::ShowMessage;
+  HostServices.LookupMessage = ::LookupMessage;
+  HostServices.PanelControl = ::PanelControl;
+  HostServices.SaveScreenArea = ::SaveScreenArea;
+  HostServices.RestoreScreenArea = ::RestoreScreenArea;
+}
+
+std::vector<std::string> ListCurrentFolder() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  names.insert(names.begin(), "..");
+  return names;
+}

@@ -1,0 +1,34 @@
+// A recording fake of the host's services for the unit tests. Each call the module makes
+// becomes one line of the trace, so that a test compares a whole request at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FakeHost {
+  std::vector<std::string> trace;
+
+  // What ShowDialog answers: the index of the closing item and the text typed into the
+  // edit item (item 2).
+  int32_t dialogResult = 2;
+  std::string typed;
+
+  // The active panel that GetActivePanelInfo describes.
+  bool pluginPanel = false;
+  std::vector<std::string> panelNames;  // ".." first, as the host lists them
+  int32_t currentItem = 0;
+  int32_t topItem = 0;
+  // Re-read the panel from the current folder at UpdateActivePanel.
+  bool panelFromFolder = false;
+
+  // Message texts: number N reads "mN" unless set here.
+  std::vector<std::string> messages;
+
+  // Fills HostServices with this fake's services, module number 7 and `rootKey`.
+  void Install(const char* rootKey = "Software\\Host\\Plugins");
+};
+
+// The folder listing a real host would show for the current folder: ".." then the
+// entries in name order.
+std::vector<std::string> ListCurrentFolder();

@@ -1,0 +1,258 @@
+// Pattern expansion against a recording CreatePath: which paths arrive, in which order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "create_path.h"
+#include "pattern.h"
+
+namespace {
+std::vector<std::string> created;
+}
+
+void CreatePath(char* path) { created.push_back(path); }
+
+namespace {
+
+std::vector<std::string> Expand(const std::string& pattern, int32_t* result = nullptr) {
+  created.clear();
+  char text[MAX_PATH] = {};
+  std::memcpy(text, pattern.data(), pattern.size());
+  int32_t r = ExpandPattern(text);
+  EXPECT_EQ(pattern, std::string(text)) << "ExpandPattern changed its text";
+  if (result) *result = r;
+  return created;
+}
+
+std::vector<std::string> Range(const char* format, int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, format, i);
+    out.push_back(buffer);
+  }
+  return out;
+}
+
+std::vector<std::string> Chars(int from, int to, const std::string& prefix = "",
+                               const std::string& suffix = "") {
+  std::vector<std::string> out;
+  for (int code = from; code <= to; ++code)
+    out.push_back(prefix + (code ? std::string(1, static_cast<char>(code)) : "") + suffix);
+  return out;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct Case {
+  const char* pattern;
+  std::vector<std::string> paths;
+};
+
+void ExpectCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(c.paths, Expand(c.pattern)) << "pattern: " << c.pattern;
+}
+
+TEST(ExpandPattern, ResultTellsWhetherTheTextHadAGroup) {
+  int32_t result = -1;
+  EXPECT_EQ(std::vector<std::string>{"abc"}, Expand("abc", &result));
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(std::vector<std::string>{""}, Expand("", &result));
+  EXPECT_EQ(0, result);
+  EXPECT_EQ((std::vector<std::string>{"a1b", "a2b", "a3b"}), Expand("a{1-3}b", &result));
+  EXPECT_EQ(1, result);
+}
+
+TEST(ExpandPattern, NamesAndGroups) {
+  ExpectCases({
+      {"a;b{1-2}", {"a;b1", "a;b2"}},
+      {"a{", {"a"}},
+      {"a{b;c", {"ab", "ac"}},
+      {"x{}y", {"xy"}},
+      {"{}", {""}},
+      {"{a}", {"a"}},
+      {"{a;b}{1-2}", {"a1", "a2", "b1", "b2"}},
+      {"{0-1}{00-01}", {"000", "001", "100", "101"}},
+      {"d{1-2}\\{x;y}", {"d1\\x", "d1\\y", "d2\\x", "d2\\y"}},
+      {"a}b", {"a}b"}},
+  });
+}
+
+TEST(ExpandPattern, Elements) {
+  ExpectCases({
+      {"{a;b;c}", {"a", "b", "c"}},
+      {"x{a;;b}y", {"xay", "xy", "xby"}},
+      {"x{;a}y", {"xy", "xay"}},
+      {"{a;}", {"a"}},
+      {"{a;;}", {"a", ""}},
+      {"{;}", {""}},
+      {"{;;}", {"", ""}},
+      {"{a\\;b}", {"a\\", "b"}},
+  });
+}
+
+TEST(ExpandPattern, DecimalRanges) {
+  ExpectCases({
+      {"x{08-10}", {"x08", "x09", "x10"}},
+      {"x{10-8}", {"x08", "x09", "x10"}},
+      {"x{8-10}", {"x8", "x9", "x10"}},
+      {"x{1-010}", Range("x%d", 1, 10)},
+      {"{08-8}", {"08"}},
+      {"{5-5}", {"5"}},
+      {"{2147483646-2147483647}", {"2147483646", "2147483647"}},
+      {"{0000000000003-4}", {"0000000000003", "0000000000004"}},
+      // Left to us: an empty second bound or one past 32 bits makes a literal.
+      {"{5-}", {"5-"}},
+      {"{1-2147483648}", {"1-2147483648"}},
+      {"{99999999999-1}", {"99999999999-1"}},
+  });
+}
+
+TEST(ExpandPattern, HexadecimalRanges) {
+  ExpectCases({
+      {"{0-f}", Join(Range("%d", 0, 9), {"a", "b", "c", "d", "e", "f"})},
+      {"{00-1f}", Range("%02x", 0, 0x1f)},
+      {"{a-F}", {"a", "b", "c", "d", "e", "f"}},
+      {"{F-a}", {"A", "B", "C", "D", "E", "F"}},
+      {"{9-A}", {"9", "A"}},
+      {"{1-a}", Join(Range("%d", 1, 9), {"a"})},
+      {"{1e-20}", {"1e", "1f", "20"}},
+      {"{ab-cd}", Range("%x", 0xab, 0xcd)},
+      {"{0-ffffffff}", {"ffffffff", "0"}},
+      {"{fffffffe-ffffffff}", {"fffffffe", "ffffffff"}},
+      {"{7ffffffe-7fffffff}", {"7ffffffe", "7fffffff"}},
+      {"{80000000-80000001}", {"80000000", "80000001"}},
+      {"{0000000ff-100}", {"0000000ff", "000000100"}},
+      {"{a-}", {"a-"}},
+      {"{1-fffffffff}", {"1-fffffffff"}},
+  });
+}
+
+TEST(ExpandPattern, CharacterRanges) {
+  ExpectCases({
+      {"{a-z}", Chars('a', 'z')},
+      {"{z-a}", Chars('a', 'z')},
+      {"{G-A}", Chars('A', 'G')},
+      {"{---}", {"-"}},
+      {"{--}", {"--"}},
+      {"{-}", {"-"}},
+      {"{-5}", {"-5"}},
+      {"{1-2-3}", {"1-2-3"}},
+      {"{1 - 3}", {"1 - 3"}},
+      {"{z-}", {"z-"}},
+      {"x{z-|}y", {"xzy", "xy", "x|y"}},
+      {"x{|-~}y", {"x|y", "x}y", "x~y"}},
+      {"{z-|}{1-2}", {"z1", "z2", "1", "2", "|1", "|2"}},
+      {"{\x7e-\x7f}", {"\x7e", "\x7f"}},
+      {"{\xe0-\xe3}", {"\xe0", "\xe1", "\xe2", "\xe3"}},
+  });
+  std::vector<std::string> wrap = Join(Chars(0xef, 0xff), Chars(0, 0x61));
+  EXPECT_EQ(115u, wrap.size());
+  EXPECT_EQ(wrap, Expand("{\xef-a}"));
+  EXPECT_EQ(wrap, Expand("{a-\xef}"));
+}
+
+TEST(ExpandPattern, Escapes) {
+  ExpectCases({
+      {"{1\\-3}", {"1-3"}},
+      {"{a\\-b-c}", {"a-b-c"}},
+      {"{x\\-y-z\\-w}", {"x-y-z\\-w"}},
+      {"{a\\\\-b}", {"a\\-b"}},
+      {"{\\--z}", Chars('-', 'z')},
+      {"{a\\-}", {"a-"}},
+  });
+}
+
+TEST(ExpandPattern, ByteFFIsAnOrdinaryCharacter) {
+  ExpectCases({
+      {"x{1-2}\xff", {"x1\xff", "x2\xff"}},
+      {"\xff{a;\xff}", {"\xff" "a", "\xff\xff"}},
+      {"\xff", {"\xff"}},
+  });
+}
+
+TEST(ExpandPattern, ExpandsEveryGroupOfTheLongestTexts) {
+  // 86 groups of one value each, in 258 characters: every pass takes one group.
+  std::string text;
+  for (int i = 0; i < 86; ++i) text += "{a}";
+  EXPECT_EQ(std::vector<std::string>{std::string(86, 'a')}, Expand(text));
+  std::string longest(259, 'n');
+  EXPECT_EQ(std::vector<std::string>{longest}, Expand(longest));
+  // A text past the limit names nothing.
+  char tooLong[300];
+  std::memset(tooLong, 'n', 299);
+  tooLong[299] = 0;
+  created.clear();
+  ExpandPattern(tooLong);
+  EXPECT_TRUE(created.empty());
+}
+
+TEST(ExpandPattern, AllSixDigitNumbersMakeAMillionPaths) {
+  created.clear();
+  char text[MAX_PATH] = "{000000-999999}";
+  ExpandPattern(text);
+  ASSERT_EQ(1000000u, created.size());
+  EXPECT_EQ("000000", created.front());
+  EXPECT_EQ("500000", created[500000]);
+  EXPECT_EQ("999999", created.back());
+}
+
+TEST(SplitRange, FindsTheSeparatorAndRemovesEscapesBeforeIt) {
+  struct SplitCase {
+    const char* in;
+    int32_t separator;
+    const char* out;
+  };
+  for (const SplitCase& c : std::vector<SplitCase>{{"", -1, ""},
+                                                   {"-", -1, "-"},
+                                                   {"a-b", 1, "a-b"},
+                                                   {"-a", -1, "-a"},
+                                                   {"a\\-b", -1, "a-b"},
+                                                   {"a\\-b-c", 3, "a-b-c"},
+                                                   {"x\\-y-z\\-w", 3, "x-y-z\\-w"},
+                                                   {"\\--z", 1, "--z"},
+                                                   {"a\\\\-b", -1, "a\\-b"}}) {
+    char text[MAX_PATH];
+    std::strcpy(text, c.in);
+    EXPECT_EQ(c.separator, SplitRange(text)) << c.in;
+    EXPECT_STREQ(c.out, text) << c.in;
+  }
+}
+
+TEST(Helpers, DigitTestsAndHexCase) {
+  EXPECT_TRUE(IsDecimalText(""));
+  EXPECT_TRUE(IsDecimalText("0123456789"));
+  EXPECT_FALSE(IsDecimalText("12a"));
+  EXPECT_TRUE(IsHexText(""));
+  EXPECT_TRUE(IsHexText("09afAF"));
+  EXPECT_FALSE(IsHexText("0g"));
+  EXPECT_FALSE(IsHexText("\xff"));
+  EXPECT_TRUE(HexDigitsUppercase("1", "2"));
+  EXPECT_TRUE(HexDigitsUppercase("9", "A"));
+  EXPECT_FALSE(HexDigitsUppercase("9", "a"));
+  EXPECT_FALSE(HexDigitsUppercase("aB", "C"));
+  EXPECT_TRUE(HexDigitsUppercase("1B", "c"));
+}
+
+TEST(Helpers, RemoveAndSwap) {
+  char text[MAX_PATH] = "abc";
+  RemoveCharAt(text + 1);
+  EXPECT_STREQ("ac", text);
+  RemoveCharAt(text + 2);
+  EXPECT_STREQ("ac", text);
+  char other[MAX_PATH] = "longer text";
+  SwapText(text, other);
+  EXPECT_STREQ("longer text", text);
+  EXPECT_STREQ("ac", other);
+  int32_t a = -1, b = 7;
+  SwapInt(&a, &b);
+  EXPECT_EQ(7, a);
+  EXPECT_EQ(-1, b);
+}
+
+}  // namespace
