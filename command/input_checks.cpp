@@ -1,0 +1,101 @@
+#include "input_checks.h"
+
+#include <cstring>
+
+#include "platform.h"
+#include "startup.h"
+#include "text_buffers.h"
+
+namespace {
+
+const size_t typedTextSize = 512;
+
+// The text in the ANSI code page, as a copy: the typed text itself is never converted,
+// since a character without a counterpart would not come back.
+void AnsiCopy(const char* text, char* copy) {
+  size_t length = std::strlen(text);
+  if (length >= typedTextSize) length = typedTextSize - 1;
+  CopyChars(copy, typedTextSize, text, length);
+  OemToCharA(copy, copy);
+}
+
+// The single-character forms take the character in the low word of a pointer-sized
+// argument: widen the byte as unsigned, never sign-extend it.
+LPSTR AsCharArgument(char c) {
+  return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<unsigned char>(c)));
+}
+
+char LowerChar(char c) {
+  return static_cast<char>(reinterpret_cast<ULONG_PTR>(CharLowerA(AsCharArgument(c))) & 0xFF);
+}
+
+char UpperChar(char c) {
+  return static_cast<char>(reinterpret_cast<ULONG_PTR>(CharUpperA(AsCharArgument(c))) & 0xFF);
+}
+
+char OemToAnsiChar(char c) {
+  char one[2] = {c, 0};
+  OemToCharA(one, one);
+  return one[0];
+}
+
+char AnsiToOemChar(char c) {
+  char one[2] = {c, 0};
+  CharToOemA(one, one);
+  return one[0];
+}
+
+// Writes into the host text each letter whose case `cased` changed from `ansi` (both
+// ANSI copies of it), where the letter and its new form both convert to OEM and back.
+void WriteBackCase(char* text, const char* ansi, const char* cased) {
+  for (size_t i = 0; ansi[i] != 0; ++i) {
+    if (cased[i] == ansi[i]) continue;
+    bool typedConverts = OemToAnsiChar(text[i]) == ansi[i] && AnsiToOemChar(ansi[i]) == text[i];
+    char changed = AnsiToOemChar(cased[i]);
+    bool changedConverts = OemToAnsiChar(changed) == cased[i];
+    if (typedConverts && changedConverts) text[i] = changed;
+  }
+}
+
+void CapitalizeWords(char* ansi) {
+  bool wordStart = true;
+  for (char* c = ansi; *c != 0; ++c) {
+    if (*c == ' ') {
+      wordStart = true;
+      continue;
+    }
+    if (wordStart) *c = UpperChar(*c);
+    wordStart = false;
+  }
+}
+
+}  // namespace
+
+ScanResult ScanInput(const char* text) {
+  ScanResult result = {false, false, false};
+  char ansi[typedTextSize];
+  AnsiCopy(text, ansi);
+  int depth = 0;
+  for (const char* c = ansi; *c != 0; ++c) {
+    if (LowerChar(*c) != *c) result.hasCapital = true;
+    if (*c == '{') {
+      if (++depth >= 2) result.nestedBraces = true;
+    } else if (*c == '}') {
+      if (--depth < 0) result.unbalancedBrace = true;
+    }
+  }
+  return result;
+}
+
+void ApplyNameCase(char* text) {
+  if (createCapitalized == 0 && createUppercase == 0) return;
+  char ansi[typedTextSize];
+  char cased[typedTextSize];
+  AnsiCopy(text, ansi);
+  std::memcpy(cased, ansi, sizeof cased);
+  if (createCapitalized != 0)
+    CapitalizeWords(cased);
+  else
+    CharUpperA(cased);
+  WriteBackCase(text, ansi, cased);
+}
