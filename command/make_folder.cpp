@@ -1,4 +1,187 @@
-#include "exports.h"
+#include "make_folder.h"
 
-// Not built yet: the make-folder command comes next; until then the menu entry does nothing.
-HANDLE WINAPI OpenPlugin(int32_t, int32_t) { return noPanelHandle; }
+#include <cstring>
+
+#include "create_path.h"
+#include "exports.h"
+#include "host_services.h"
+#include "input_checks.h"
+#include "pattern.h"
+#include "text_buffers.h"
+
+namespace {
+
+const char emptyText[] = "";
+const char historyName[] = "DorvikHistory";
+const char helpTopic[] = "Contents";
+
+const uint32_t dialogWidth = 76;
+const uint32_t dialogHeight = 6;
+const int32_t editItem = 2;
+
+const DialogItemTemplate dialogTable[3] = {
+    {ItemBox, 3, 1, 72, 4, 0, 0, 0, 0, MsgDialogTitle},
+    {ItemText, 5, 2, 0, 0, 0, 0, 0, 0, MsgPrompt},
+    {ItemEdit, 5, 3, 70, 3, 1, 0, ItemFlagHistory, 1,
+     static_cast<uint32_t>(reinterpret_cast<uintptr_t>(emptyText))},
+};
+
+// The items of a one-line message: an empty title, the line and the button, the last
+// two filled in when it is shown.
+const char* const nestedBracesItems[3] = {emptyText, nullptr, nullptr};
+const char* const unbalancedBraceItems[3] = {emptyText, nullptr, nullptr};
+const char* const nameTooLongItems[3] = {emptyText, nullptr, nullptr};
+
+void ShowWarning(const char* const* constantItems, int32_t line) {
+  const char* items[3] = {constantItems[0], MessageText(line), MessageText(MsgOk)};
+  HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning, nullptr, items, 3, 1);
+}
+
+// Copies a text into a dialog item's field, cut at the field's 511 characters.
+void SetItemText(DialogItemRecord* item, const char* text) {
+  size_t length = std::strlen(text);
+  if (length >= sizeof item->data) length = sizeof item->data - 1;
+  CopyChars(item->data, sizeof item->data, text, length);
+}
+
+bool IsQuoted(const char* text, size_t length) {
+  return length > 0 && text[0] == '"' && text[length - 1] == '"';
+}
+
+// Creates what the typed text names; false when its work text would not fit in a path
+// buffer, and nothing was created.
+bool CreateFromText(const char* text) {
+  size_t length = std::strlen(text);
+  char work[MAX_PATH];
+  if (IsQuoted(text, length)) {
+    size_t inner = length >= 2 ? length - 2 : 0;
+    if (!CopyChars(work, sizeof work, text + 1, inner)) return false;
+    CreatePath(work);
+    return true;
+  }
+  bool plainList = std::strchr(text, '{') == nullptr && std::strchr(text, ';') != nullptr;
+  if (plainList) {
+    if (!CopyText(work, sizeof work, "{") || !AppendText(work, sizeof work, text) ||
+        !AppendText(work, sizeof work, "}"))
+      return false;
+  } else if (!CopyText(work, sizeof work, text)) {
+    return false;
+  }
+  ExpandPattern(work);
+  return true;
+}
+
+// The index of the entry named exactly `name`, or -1.
+int32_t FindPanelItem(const PanelInfoRecord& panel, const char* name) {
+  if (name[0] == 0) return -1;
+  for (int32_t i = 0; i < panel.itemCount; ++i)
+    if (std::strncmp(panel.items[i].fileName, name, sizeof panel.items[i].fileName) == 0)
+      return i;
+  return -1;
+}
+
+void SendPanelCommand(int32_t command, void* parameter) {
+  HostServices.PanelControl(noPanelHandle, command, parameter);
+}
+
+void RefreshPanels(HANDLE screen) {
+  HostServices.RestoreScreenArea(screen);
+  SendPanelCommand(UpdateActivePanel, reinterpret_cast<void*>(1));
+  PanelInfoRecord panel;
+  SendPanelCommand(GetActivePanelInfo, &panel);
+  PanelRedrawRecord redraw;
+  redraw.currentItem = panel.currentItem;
+  redraw.topItem = panel.topItem;
+  int32_t created = FindPanelItem(panel, firstCreated);
+  if (created >= 0) redraw.currentItem = created;
+  SendPanelCommand(RedrawActivePanel, &redraw);
+  SendPanelCommand(UpdateOtherPanel, reinterpret_cast<void*>(1));
+  SendPanelCommand(RedrawOtherPanel, nullptr);
+}
+
+}  // namespace
+
+HANDLE WINAPI OpenPlugin(int32_t, int32_t) {
+  PanelInfoRecord panel;
+  SendPanelCommand(GetActivePanelInfo, &panel);
+  if (panel.plugin != 0) {
+    // Another plug-in's panel makes its folders itself: these keys reach the host once
+    // this call has returned.
+    QueueKeyEvent(VK_OEM_PERIOD, LEFT_CTRL_PRESSED);
+    QueueKeyEvent(VK_F7, 0);
+    QueueKeyEvent(VK_OEM_PERIOD, LEFT_CTRL_PRESSED);
+    QueueKeyEvent(VK_ESCAPE, 0);
+  } else {
+    RunMakeFolder();
+  }
+  return noPanelHandle;
+}
+
+void RunMakeFolder() {
+  DialogItemTemplate templates[3];
+  std::memcpy(templates, dialogTable, sizeof templates);
+  templates[editItem].selected = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(historyName));
+  DialogItemRecord items[3];
+  BuildDialogItems(templates, items, 3);
+
+  int32_t closedBy = HostServices.ShowDialog(HostServices.moduleNumber, -1, -1, dialogWidth,
+                                             dialogHeight, helpTopic, items, 3);
+  if (closedBy != editItem) return;
+  char* text = items[editItem].data;
+  text[sizeof items[editItem].data - 1] = 0;
+  if (text[0] == 0) return;
+
+  HANDLE screen = HostServices.SaveScreenArea(0, 0, -1, -1);
+  ScanResult scan = ScanInput(text);
+  if (scan.nestedBraces || scan.unbalancedBrace) {
+    ShowWarning(scan.nestedBraces ? nestedBracesItems : unbalancedBraceItems,
+                scan.nestedBraces ? MsgNestedBraces : MsgUnbalancedBrace);
+    HostServices.RestoreScreenArea(screen);
+    return;
+  }
+  if (!scan.hasCapital) ApplyNameCase(text);
+
+  firstCreated[0] = 0;
+  if (!CreateFromText(text)) {
+    ShowWarning(nameTooLongItems, MsgNameTooLong);
+    HostServices.RestoreScreenArea(screen);
+    return;
+  }
+  RefreshPanels(screen);
+}
+
+void BuildDialogItems(const DialogItemTemplate* templates, DialogItemRecord* items,
+                      int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    const DialogItemTemplate& from = templates[i];
+    DialogItemRecord& to = items[i];
+    to.type = from.type;
+    to.x1 = from.x1;
+    to.y1 = from.y1;
+    to.x2 = from.x2;
+    to.y2 = from.y2;
+    to.focus = from.focus;
+    to.selected = from.selected;
+    to.flags = from.flags;
+    to.defaultButton = from.defaultButton;
+    uint32_t text = from.text;
+    if (text < firstTextAddress)
+      SetItemText(&to, MessageText(static_cast<int32_t>(text)));
+    else
+      SetItemText(&to, reinterpret_cast<const char*>(static_cast<uintptr_t>(text)));
+  }
+}
+
+void QueueKeyEvent(uint32_t keyCode, uint32_t controlState) {
+  INPUT_RECORD record;
+  std::memset(&record, 0, sizeof record);
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = TRUE;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = static_cast<WORD>(keyCode);
+  record.Event.KeyEvent.wVirtualScanCode = static_cast<WORD>(keyCode);
+  record.Event.KeyEvent.uChar.AsciiChar = 0;
+  record.Event.KeyEvent.dwControlKeyState = controlState;
+  DWORD written = 0;
+  WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), &record, 1, &written);
+}
