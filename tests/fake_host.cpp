@@ -37,6 +37,8 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
   line << "ShowDialog module=" << moduleNumber << " rect=" << x1 << "," << y1 << "," << x2 << ","
        << y2 << " help=" << Quoted(help) << " count=" << count;
   active->trace.push_back(line.str());
+  const unsigned char* bytes = static_cast<const unsigned char*>(items);
+  active->dialogItems.assign(bytes, bytes + (count > 0 ? count : 0) * 548);
   if (count > 2) {
     char* edit = static_cast<char*>(items) + 2 * 548 + 36;
     std::strncpy(edit, active->typed.c_str(), 511);

@@ -9,6 +9,9 @@
 struct FakeHost {
   std::vector<std::string> trace;
 
+  // The dialog items ShowDialog was last given, as raw bytes (548 a item).
+  std::vector<unsigned char> dialogItems;
+
   // What ShowDialog answers: the index of the closing item and the text typed into the
   // edit item (item 2).
   int32_t dialogResult = 2;

@@ -1,0 +1,247 @@
+// Whole requests of the make-folder command, each compared with the host's trace and the
+// folder tree it leaves.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "create_path.h"
+#include "exports.h"
+#include "fake_host.h"
+#include "make_folder.h"
+#include "scratch_folder.h"
+#include "startup.h"
+
+#ifndef _WIN32
+#include "stand_in.h"
+#endif
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+const std::string panelInfo = "PanelControl panel=-1 command=1";
+const std::string dialog = "ShowDialog module=7 rect=-1,-1,76,6 help=\"Contents\" count=3";
+const std::string save = "SaveScreenArea 0,0,-1,-1";
+const std::string restore = "RestoreScreenArea 6049506";  // the handle the fake hands out
+
+Trace Opened() { return {panelInfo, dialog}; }
+
+Trace Warned(int message) {
+  return {panelInfo, dialog, save,
+          "ShowMessage module=7 flags=1 help=null items=|m" + std::to_string(message) +
+              "|m7 buttons=1",
+          restore};
+}
+
+std::string Failure(const std::string& name, int error) {
+  return "ShowMessage module=7 flags=3 help=null items=m5|m6|" + name +
+         "|m7 buttons=1 error=" + std::to_string(error);
+}
+
+// A request that got as far as creating: its failure messages, then the refresh with the
+// cursor on `current`, the top item as the host gave it (2).
+Trace Refreshed(int current, const Trace& failures = {}) {
+  Trace trace = {panelInfo, dialog, save};
+  trace.insert(trace.end(), failures.begin(), failures.end());
+  Trace refresh = {restore,
+                   "PanelControl panel=-1 command=3 param=1",
+                   panelInfo,
+                   "PanelControl panel=-1 command=5 current=" + std::to_string(current) + " top=2",
+                   "PanelControl panel=-1 command=4 param=1",
+                   "PanelControl panel=-1 command=6 param=null"};
+  trace.insert(trace.end(), refresh.begin(), refresh.end());
+  return trace;
+}
+
+const int hostCurrent = 5;  // where the host's cursor stands when no new entry is found
+
+struct Request {
+  const char* what;
+  std::string typed;
+  Trace trace;
+  std::string tree;
+  int32_t dialogResult = 2;
+  uint32_t capitalized = 0;
+  uint32_t uppercase = 0;
+  std::vector<std::string> before = {};  // folders there before the request
+};
+
+class MakeFolderTest : public ::testing::Test {
+ protected:
+  void Run(const Request& r) {
+    ScratchFolder folder;
+    FakeHost host;
+    host.Install();
+    host.panelFromFolder = true;
+    host.currentItem = hostCurrent;
+    host.topItem = 2;
+    host.dialogResult = r.dialogResult;
+    host.typed = r.typed;
+    for (const std::string& name : r.before) std::filesystem::create_directory(name);
+    std::string treeBefore = FolderTree();
+    createCapitalized = r.capitalized;
+    createUppercase = r.uppercase;
+    std::strcpy(firstCreated, "stale");
+    EXPECT_EQ(noPanelHandle, OpenPlugin(0, 0)) << r.what;
+    createCapitalized = createUppercase = 0;
+    EXPECT_EQ(r.trace, host.trace) << r.what;
+    EXPECT_EQ(treeBefore + r.tree, FolderTree()) << r.what;
+  }
+};
+
+TEST_F(MakeFolderTest, TheDialogEndsARequestWithoutAWord) {
+  for (const Request& r : {Request{"Escape", "abc", Opened(), "", -1},
+                           Request{"another close", "abc", Opened(), "", 1},
+                           Request{"an empty text", "", Opened(), ""}})
+    Run(r);
+}
+
+TEST_F(MakeFolderTest, BraceFaultsAreReportedAndNothingIsMade) {
+  for (const Request& r : {Request{"nested", "a{b{c}}", Warned(3), ""},
+                           Request{"nested and unmatched", "{{}}}", Warned(3), ""},
+                           Request{"unmatched", "a}b", Warned(4), ""},
+                           Request{"nested in quotes", "\"x{{1-3}}\"", Warned(3), ""}})
+    Run(r);
+}
+
+TEST_F(MakeFolderTest, TheFormOfTheTextChoosesHowItIsMade) {
+  const std::vector<Request> requests = {
+      {"the example", "shot{08-10}\\raw", Refreshed(1),
+       "shot08/\nshot08/raw/\nshot09/\nshot09/raw/\nshot10/\nshot10/raw/\n"},
+      {"quoted braces", "\"x{1-3}\"", Refreshed(1), "x{1-3}/\n"},
+      {"quoted semicolon", "\"a;b\"", Refreshed(1), "a;b/\n"},
+      {"one double quote", "\"", Refreshed(hostCurrent), ""},
+      {"two double quotes", "\"\"", Refreshed(hostCurrent), ""},
+      {"a space after the quote", "\"a\" ",
+       Refreshed(hostCurrent, {Failure("\"a\" ", 123)}), ""},
+      {"plain list", "a;b;c", Refreshed(1), "a/\nb/\nc/\n"},
+      {"list with a brace", "a;b{1-2}", Refreshed(1), "a;b1/\na;b2/\n"},
+  };
+  for (const Request& r : requests) Run(r);
+}
+
+TEST_F(MakeFolderTest, NameCaseFollowsTheSettingsUnlessACapitalWasTyped) {
+  const std::vector<Request> requests = {
+      {"capitalized, quoted", "\"new folder\"", Refreshed(1), "new Folder/\n", 2, 1},
+      {"capitalized list", "alpha;beta", Refreshed(1), "Alpha/\nbeta/\n", 2, 1},
+      {"upper-cased range", "{a-c}x", Refreshed(1), "AX/\nBX/\nCX/\n", 2, 0, 1},
+      {"a capital typed", "New folder", Refreshed(1), "New folder/\n", 2, 1, 1},
+  };
+  for (const Request& r : requests) Run(r);
+}
+
+TEST_F(MakeFolderTest, TheCursorGoesToTheFirstFolderMade) {
+  const std::vector<Request> requests = {
+      {"first name exists", "a;b", Refreshed(2, {Failure("a", 183)}), "b/\n", 2, 0, 0, {"a"}},
+      {"nothing made", "a", Refreshed(hostCurrent, {Failure("a", 183)}), "", 2, 0, 0, {"a"}},
+      {"made below an existing folder", "p\\q", Refreshed(hostCurrent), "p/q/\n", 2, 0, 0,
+       {"p"}},
+  };
+  for (const Request& r : requests) Run(r);
+}
+
+TEST_F(MakeFolderTest, AWorkTextThatDoesNotFitIsRefusedWhole) {
+  std::string list = std::string(128, 'a') + ";" + std::string(129, 'b');  // 258 + 2 braces
+  std::string pattern = std::string(255, 'p') + "{1-2}";                    // 260
+  std::string quoted = "\"" + std::string(260, 'q') + "\"";                 // 260 inside
+  for (const Request& r : {Request{"list", list, Warned(8), ""},
+                           Request{"pattern", pattern, Warned(8), ""},
+                           Request{"quoted", quoted, Warned(8), ""},
+                           Request{"the whole field", std::string(511, 'z'), Warned(8), ""}})
+    Run(r);
+
+  // One character less fits, and goes on to be made.
+  ScratchFolder folder;
+  for (const std::string& fits : {list.substr(1), "\"" + std::string(259, 'q') + "\""}) {
+    FakeHost host;
+    host.Install();
+    host.typed = fits;
+    OpenPlugin(0, 0);
+    ASSERT_GE(host.trace.size(), 5u);
+    EXPECT_EQ(restore, host.trace[host.trace.size() - 6]) << "refreshed: " << fits;
+    for (const std::string& line : host.trace) EXPECT_EQ(std::string::npos, line.find("|m8|"));
+  }
+}
+
+TEST_F(MakeFolderTest, TheDialogIsBuiltFromTheTable) {
+  ScratchFolder folder;
+  FakeHost host;
+  host.Install();
+  host.dialogResult = -1;
+  OpenPlugin(0, 0);
+  ASSERT_EQ(3 * sizeof(DialogItemRecord), host.dialogItems.size());
+  DialogItemRecord items[3];
+  std::memcpy(items, host.dialogItems.data(), sizeof items);
+  struct Expected {
+    uint32_t type, x1, y1, x2, y2, focus, flags, defaultButton;
+    const char* text;
+  };
+  const Expected expected[3] = {{3, 3, 1, 72, 4, 0, 0, 0, "m1"},
+                                {0, 5, 2, 0, 0, 0, 0, 0, "m2"},
+                                {4, 5, 3, 70, 3, 1, 0x40000, 1, ""}};
+  for (int i = 0; i < 3; ++i) {
+    const DialogItemRecord& item = items[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(e.type, item.type) << i;
+    EXPECT_EQ(e.x1, item.x1) << i;
+    EXPECT_EQ(e.y1, item.y1) << i;
+    EXPECT_EQ(e.x2, item.x2) << i;
+    EXPECT_EQ(e.y2, item.y2) << i;
+    EXPECT_EQ(e.focus, item.focus) << i;
+    EXPECT_EQ(e.flags, item.flags) << i;
+    EXPECT_EQ(e.defaultButton, item.defaultButton) << i;
+    EXPECT_STREQ(e.text, item.data) << i;
+  }
+  EXPECT_EQ(0u, items[0].selected);
+  ASSERT_NE(0u, items[2].selected);
+  EXPECT_STREQ("DorvikHistory",
+               reinterpret_cast<const char*>(static_cast<uintptr_t>(items[2].selected)));
+}
+
+TEST(BuildDialogItems, CutsLongTextsAndFillsNothingForNoCount) {
+  FakeHost host;
+  host.Install();
+  host.messages = {std::string(600, 'L')};
+  const DialogItemTemplate templates[1] = {{ItemText, 1, 2, 3, 4, 0, 9, 8, 0, 0}};
+  DialogItemRecord item;
+  std::memset(&item, 0x5A, sizeof item);
+  BuildDialogItems(templates, &item, 0);
+  BuildDialogItems(templates, &item, -3);
+  EXPECT_EQ(0x5Au, item.type & 0xFF) << "a count of 0 or less fills nothing";
+  BuildDialogItems(templates, &item, 1);
+  EXPECT_EQ(std::string(511, 'L'), std::string(item.data));
+  EXPECT_EQ(9u, item.selected);
+  EXPECT_EQ(8u, item.flags);
+}
+
+#ifndef _WIN32
+TEST(OpenPlugin, APluginPanelGetsTheFourKeysAndNothingElse) {
+  FakeHost host;
+  host.Install();
+  host.pluginPanel = true;
+  stand_in::ConsoleInput().clear();
+  EXPECT_EQ(noPanelHandle, OpenPlugin(0, 0));
+  EXPECT_EQ(Trace{panelInfo}, host.trace);
+  struct Key {
+    WORD code;
+    DWORD control;
+  };
+  const Key keys[4] = {{0xBE, 8}, {0x76, 0}, {0xBE, 8}, {0x1B, 0}};
+  const std::vector<INPUT_RECORD>& events = stand_in::ConsoleInput();
+  ASSERT_EQ(4u, events.size());
+  for (int i = 0; i < 4; ++i) {
+    const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
+    EXPECT_EQ(KEY_EVENT, events[i].EventType) << i;
+    EXPECT_EQ(TRUE, key.bKeyDown) << i;
+    EXPECT_EQ(1, key.wRepeatCount) << i;
+    EXPECT_EQ(keys[i].code, key.wVirtualKeyCode) << i;
+    EXPECT_EQ(keys[i].code, key.wVirtualScanCode) << i;
+    EXPECT_EQ(0, key.uChar.AsciiChar) << i;
+    EXPECT_EQ(keys[i].control, key.dwControlKeyState) << i;
+  }
+}
+#endif
+
+}  // namespace
