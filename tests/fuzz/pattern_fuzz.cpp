@@ -1,0 +1,50 @@
+// Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a CreatePath that
+// only checks what reaches it. The sanitizers catch memory errors and undefined behaviour;
+// the checks below catch a path the engine should never form.
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "create_path.h"
+#include "pattern.h"
+
+namespace {
+
+// A range such as {0-7fffffff} names billions of paths, each formed the same way; the
+// first ones show all there is to see, so a run stops early and leaves by longjmp (the
+// engine's frames hold nothing that needs unwinding).
+constexpr size_t maxPaths = 500;
+size_t pathCount = 0;
+std::jmp_buf enough;
+
+[[noreturn]] void Fail(const char* what, const char* path) {
+  std::fprintf(stderr, "%s: \"%s\" (%zu characters)\n", what, path, std::strlen(path));
+  std::abort();
+}
+
+}  // namespace
+
+void CreatePath(char* path) {
+  if (std::strlen(path) > 259) Fail("path over 259 characters", path);
+  if (std::strchr(path, '{') != nullptr) Fail("path with an opening brace", path);
+  if (++pathCount >= maxPaths) std::longjmp(enough, 1);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 259 || std::memchr(data, 0, size) != nullptr) return -1;  // not a host text
+  // Exactly the text and its terminator, so that a read past the terminator is caught.
+  std::vector<char> text(data, data + size);
+  text.push_back(0);
+  const std::string before(text.data());
+  pathCount = 0;
+  if (setjmp(enough) == 0) {
+    ExpandPattern(text.data());
+    if (pathCount == 0) Fail("no path at all", before.c_str());
+    if (before != text.data()) Fail("the text was changed", before.c_str());
+  }
+  return 0;
+}
