@@ -9,12 +9,22 @@
 
 namespace {
 
-// The characters of `source` before the first `stop` or the end, copied into a
-// MAX_PATH buffer; their count. Every byte but zero is an ordinary character here.
-size_t TakeSpan(const char* source, char stop, char* destination) {
+// What one element of a group stands for.
+enum ElementKind { LiteralElement, DecimalRange, HexRange, CharacterRange };
+
+struct ElementRange {
+  ElementKind kind;
+  int32_t first;  // the values (or character codes) from first to second, ascending
+  int32_t second;
+  int width;  // of a number's text: the first bound as typed
+  bool capitals;
+};
+
+// The count of characters of `source` before the first `stop` or the end. Every byte
+// but zero is an ordinary character here.
+size_t SpanTo(const char* source, size_t limit, char stop) {
   size_t length = 0;
-  while (source[length] != 0 && source[length] != stop) ++length;
-  if (!CopyChars(destination, MAX_PATH, source, length)) destination[0] = 0;
+  while (length < limit && source[length] != 0 && source[length] != stop) ++length;
   return length;
 }
 
@@ -50,97 +60,107 @@ bool ReadHex(const char* text, int32_t* value) {
   return true;
 }
 
-// Expands prefix + value + suffix as a new pass.
-void ExpandCandidate(const char* prefix, const char* value, const char* suffix) {
-  char candidate[MAX_PATH];
-  if (!CopyText(candidate, sizeof candidate, prefix) ||
-      !AppendText(candidate, sizeof candidate, value) ||
-      !AppendText(candidate, sizeof candidate, suffix))
-    return;  // cannot happen: a value is never longer than its element
-  ExpandPattern(candidate);
-}
-
-void ExpandNumbers(const char* prefix, int32_t first, int32_t second, int width,
-                   const char* format, const char* suffix) {
-  if (first > second) SwapInt(&first, &second);
-  char value[MAX_PATH];
-  for (int32_t number = first;; ++number) {
-    // Unsigned, so that a negative hexadecimal value prints its 32-bit pattern; decimal
-    // values are never negative.
-    std::snprintf(value, sizeof value, format, width, static_cast<unsigned>(number));
-    ExpandCandidate(prefix, value, suffix);
-    if (number == second) break;
-  }
-}
-
-void ExpandCharacters(const char* prefix, char* first, char* second, const char* suffix) {
-  if (static_cast<signed char>(first[0]) > static_cast<signed char>(second[0]))
-    SwapText(first, second);
-  char value[2] = {0, 0};
-  for (int code = static_cast<signed char>(first[0]);
-       code <= static_cast<signed char>(second[0]); ++code) {
-    value[0] = static_cast<char>(code);
-    ExpandCandidate(prefix, value, suffix);
-  }
-}
-
-// Expands one element, its escapes removed up to `separator` (-1 when it has none).
-void ExpandElement(const char* prefix, const char* workCopy, int32_t separator,
-                   const char* suffix) {
-  if (separator < 0) {
-    ExpandCandidate(prefix, workCopy, suffix);
-    return;
-  }
+// The kind and values of a range element whose escapes before the separator are gone.
+bool ReadRange(const char* workCopy, int32_t separator, ElementRange* range) {
   char first[MAX_PATH];
   char second[MAX_PATH];
   CopyChars(first, sizeof first, workCopy, static_cast<size_t>(separator));
   CopyText(second, sizeof second, workCopy + separator + 1);
-  int width = static_cast<int>(std::strlen(first));
-  int32_t low = 0;
-  int32_t high = 0;
+  range->width = static_cast<int>(std::strlen(first));
   if (IsDecimalText(first) && IsDecimalText(second)) {
-    if (ReadDecimal(first, &low) && ReadDecimal(second, &high)) {
-      ExpandNumbers(prefix, low, high, width, "%0*d", suffix);
-      return;
-    }
-  } else if (IsHexText(first) && IsHexText(second)) {
-    bool capitals = HexDigitsUppercase(first, second);
-    if (ReadHex(first, &low) && ReadHex(second, &high)) {
-      ExpandNumbers(prefix, low, high, width, capitals ? "%0*X" : "%0*x", suffix);
-      return;
-    }
-  } else if (first[1] == 0 && second[0] != 0 && second[1] == 0) {
-    ExpandCharacters(prefix, first, second, suffix);
-    return;
+    range->kind = DecimalRange;
+    return ReadDecimal(first, &range->first) && ReadDecimal(second, &range->second);
   }
-  ExpandCandidate(prefix, workCopy, suffix);
+  if (IsHexText(first) && IsHexText(second)) {
+    range->kind = HexRange;
+    range->capitals = HexDigitsUppercase(first, second);
+    return ReadHex(first, &range->first) && ReadHex(second, &range->second);
+  }
+  if (first[1] != 0 || second[0] == 0 || second[1] != 0) return false;
+  range->kind = CharacterRange;
+  if (static_cast<signed char>(first[0]) > static_cast<signed char>(second[0]))
+    SwapText(first, second);
+  range->first = static_cast<signed char>(first[0]);
+  range->second = static_cast<signed char>(second[0]);
+  return true;
+}
+
+// Reads the element of `length` characters at `element`. A literal's one value goes
+// into `value` (of `size` bytes); a range's values are left in `range`. False when the
+// value does not fit, which the lengths rule out (see ExpandPattern). Kept out of line:
+// its buffers are not needed while the candidates expand.
+__attribute__((noinline)) bool ReadElement(const char* element, size_t length,
+                                           ElementRange* range, char* value, size_t size) {
+  char workCopy[MAX_PATH];
+  if (!CopyChars(workCopy, sizeof workCopy, element, length)) return false;
+  int32_t separator = SplitRange(workCopy);
+  if (separator >= 0 && ReadRange(workCopy, separator, range)) {
+    if (range->kind != CharacterRange && range->first > range->second)
+      SwapInt(&range->first, &range->second);
+    return true;
+  }
+  range->kind = LiteralElement;
+  return CopyText(value, size, workCopy);
+}
+
+// Writes the text of one value of a range into `value`; false when it does not fit.
+bool FormatValue(const ElementRange& range, int32_t number, char* value, size_t size) {
+  if (range.kind == CharacterRange) {
+    value[0] = static_cast<char>(number);  // code 0 gives the empty text
+    value[1] = 0;
+    return true;
+  }
+  const char* format = range.kind == DecimalRange ? "%0*d" : range.capitals ? "%0*X" : "%0*x";
+  // Unsigned, so that a negative hexadecimal value prints its 32-bit pattern; decimal
+  // values are never negative.
+  int written = std::snprintf(value, size, format, range.width, static_cast<unsigned>(number));
+  return written >= 0 && static_cast<size_t>(written) < size;
+}
+
+// Finishes the candidate whose prefix and value stand in `candidate`, and expands it.
+void ExpandCandidate(char* candidate, const char* suffix) {
+  if (AppendText(candidate, MAX_PATH, suffix)) ExpandPattern(candidate);
 }
 
 }  // namespace
 
+// One pass. The prefix, the group and the suffix are read in place in the pass's text,
+// which does not change; each candidate is built in one buffer: the prefix, then each
+// value and the suffix in turn. A value is never longer than its element, so every
+// candidate is shorter than the text and fits.
 int32_t ExpandPattern(char* text) {
   if (std::strlen(text) >= MAX_PATH) return 0;
-  char prefix[MAX_PATH];
-  size_t groupStart = TakeSpan(text, '{', prefix);
-  if (text[groupStart] == 0) {
+  size_t prefixLength = SpanTo(text, MAX_PATH, '{');
+  if (text[prefixLength] == 0) {
     CreatePath(text);
     return 0;
   }
-  ++groupStart;
-  char group[MAX_PATH];
-  size_t groupLength = TakeSpan(text + groupStart, '}', group);
-  const char* rest = text + groupStart + groupLength;
-  char suffix[MAX_PATH];
-  CopyText(suffix, sizeof suffix, *rest == '}' ? rest + 1 : rest);
+  const char* group = text + prefixLength + 1;
+  size_t groupLength = SpanTo(group, MAX_PATH, '}');
+  const char* suffix = group[groupLength] == '}' ? group + groupLength + 1 : group + groupLength;
+
+  char candidate[MAX_PATH];
+  std::memcpy(candidate, text, prefixLength);
+  char* value = candidate + prefixLength;
+  size_t valueSize = sizeof candidate - prefixLength;
 
   size_t position = 0;
   do {
-    char workCopy[MAX_PATH];
-    position += TakeSpan(group + position, ';', workCopy);
-    int32_t separator = SplitRange(workCopy);
-    ExpandElement(prefix, workCopy, separator, suffix);
-    if (group[position] == ';') ++position;
-  } while (group[position] != 0);
+    size_t elementLength = SpanTo(group + position, groupLength - position, ';');
+    ElementRange range;
+    if (!ReadElement(group + position, elementLength, &range, value, valueSize)) {
+      // nothing to expand
+    } else if (range.kind == LiteralElement) {
+      ExpandCandidate(candidate, suffix);
+    } else {
+      for (int32_t number = range.first;; ++number) {
+        if (FormatValue(range, number, value, valueSize)) ExpandCandidate(candidate, suffix);
+        if (number == range.second) break;
+      }
+    }
+    position += elementLength;
+    if (position < groupLength && group[position] == ';') ++position;
+  } while (position < groupLength);
   return 1;
 }
 
