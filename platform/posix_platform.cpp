@@ -61,10 +61,11 @@ bool HasReservedCharacter(const std::string& name) {
   return name.find_first_of("<>\"|?*") != std::string::npos;
 }
 
-// Windows drops trailing dots and spaces from each component of a path.
-std::string StripComponentEnds(const std::string& component) {
+// As Wine does: a folder along the path loses its trailing dots, the last component its
+// trailing dots and spaces.
+std::string StripComponentEnds(const std::string& component, bool last) {
   if (component == "." || component == "..") return component;
-  size_t end = component.find_last_not_of(". ");
+  size_t end = component.find_last_not_of(last ? ". " : ".");
   return end == std::string::npos ? std::string() : component.substr(0, end + 1);
 }
 
@@ -84,24 +85,57 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
     if (Faults().driveRoot.empty()) return ERROR_ACCESS_DENIED;
     root = Faults().driveRoot + "/";
   }
-  std::string joined;
+  std::vector<std::string> components;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t stop = rest.find_first_of("\\/", start);
     if (stop == std::string::npos) stop = rest.size();
-    std::string component = StripComponentEnds(rest.substr(start, stop - start));
-    if (!component.empty()) {
-      if (!joined.empty()) joined += '/';
-      joined += component;
-    }
+    components.push_back(rest.substr(start, stop - start));
     start = stop + 1;
   }
+  while (components.size() > 1 && components.back().empty()) components.pop_back();
+  std::string joined;
+  for (size_t i = 0; i < components.size(); ++i) {
+    std::string component = StripComponentEnds(components[i], i + 1 == components.size());
+    if (component.empty()) continue;
+    if (!joined.empty()) joined += '/';
+    joined += component;
+  }
   if (joined.empty()) {
-    if (!rooted) return ERROR_PATH_NOT_FOUND;
+    // Nothing but dots and spaces: the name is the current folder (or the root) itself.
+    if (!rooted && components.size() == 1 && components[0].empty()) return ERROR_PATH_NOT_FOUND;
     joined = ".";
   }
   path = root + joined;
   return ERROR_SUCCESS;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size(); ++i) {
+    if (b[i] == 0 || std::tolower(static_cast<unsigned char>(a[i])) !=
+                         std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return b[i] == 0;
+}
+
+// Windows names ignore letter case: an entry that differs only in case is already there.
+bool ExistsIgnoringCase(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* folder = opendir(parent.c_str());
+  if (folder == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(folder)) {
+    if (SameIgnoringCase(name, entry->d_name)) {
+      found = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return found;
 }
 
 DWORD MakeDirectory(const std::string& name) {
@@ -111,8 +145,9 @@ DWORD MakeDirectory(const std::string& name) {
   std::string path;
   DWORD refused = ToPosixPath(name, path);
   if (refused != ERROR_SUCCESS) return refused;
-  if (mkdir(path.c_str(), 0777) != 0) return WindowsCodeOf(errno);
-  return ERROR_SUCCESS;
+  if (ExistsIgnoringCase(path)) return ERROR_ALREADY_EXISTS;
+  if (mkdir(path.c_str(), 0777) == 0) return ERROR_SUCCESS;
+  return WindowsCodeOf(errno);
 }
 
 // ---- registry ----------------------------------------------------------------------
