@@ -166,7 +166,11 @@ struct Registry {
   std::map<std::string, std::map<std::string, RegistryValue>> keys;  // folded paths and names
   int opened = 0;
   int closed = 0;
-  std::vector<std::string> handles;  // handle n+1 names keys[handles[n]]
+  struct Handle {
+    std::string key;  // folded path
+    bool open;
+  };
+  std::vector<Handle> handles;  // the key handle n+1 is handles[n]
 };
 
 Registry& Store() {
@@ -189,8 +193,8 @@ bool KeyExists(const std::string& folded) {
 const std::string* KeyOfHandle(HKEY key) {
   ULONG_PTR index = reinterpret_cast<ULONG_PTR>(key);
   if (index == 0 || index > Store().handles.size()) return nullptr;
-  const std::string& name = Store().handles[index - 1];
-  return name == "\x01closed" ? nullptr : &name;
+  const Registry::Handle& handle = Store().handles[index - 1];
+  return handle.open ? &handle.key : nullptr;
 }
 
 // ---- code pages --------------------------------------------------------------------
@@ -353,7 +357,7 @@ LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR path, DWORD, REGSAM, PHKEY result) {
   std::string folded = Folded(path ? path : "");
   while (!folded.empty() && folded.back() == '\\') folded.pop_back();
   if (!KeyExists(folded)) return ERROR_FILE_NOT_FOUND;
-  registry.handles.push_back(folded);
+  registry.handles.push_back({folded, true});
   ++registry.opened;
   *result = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(registry.handles.size()));
   return ERROR_SUCCESS;
@@ -387,7 +391,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYT
 LONG WINAPI RegCloseKey(HKEY key) {
   ULONG_PTR index = reinterpret_cast<ULONG_PTR>(key);
   if (KeyOfHandle(key) == nullptr) return 6;
-  Store().handles[index - 1] = "\x01closed";
+  Store().handles[index - 1].open = false;
   ++Store().closed;
   return ERROR_SUCCESS;
 }
