@@ -1,6 +1,6 @@
-// The host's side of the records exchanged with the module, written from the byte offsets
-// of the specification (Parts 1.1, 1.2 and 2.1) and not from the module's own headers, so
-// that a layout mistake on either side shows up as a failing scenario.
+// The host's side of the records exchanged with the module, written from the host's byte
+// offsets and not from the module's own headers, so that a layout mistake on either side
+// shows up as a failing scenario.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@ static_assert(sizeof(void*) == 4, "the host's records hold 32-bit addresses");
 
 #pragma pack(push, 1)
 
-// StartupRecord (Part 1.1). The module keeps the first 336 bytes; this host hands over a
+// StartupRecord: the module keeps the first 336 bytes; this host hands over a
 // longer record, as a real host does, with traps in the service slots the module must
 // never call.
 struct HostStartupRecord {
@@ -38,7 +38,7 @@ static_assert(offsetof(HostStartupRecord, saveScreenArea) == 292, "SaveScreenAre
 static_assert(offsetof(HostStartupRecord, restoreScreenArea) == 296, "RestoreScreenArea");
 static_assert(sizeof(HostStartupRecord) == 372, "a record longer than the 336 bytes kept");
 
-// PluginInfoRecord (Part 1.2), 40 bytes.
+// PluginInfoRecord, 40 bytes.
 struct HostPluginInfoRecord {
   uint32_t structSize;        // 0
   uint32_t word4;             // 4
@@ -56,7 +56,7 @@ static_assert(offsetof(HostPluginInfoRecord, menuStringCount) == 24, "menuString
 static_assert(offsetof(HostPluginInfoRecord, word36) == 36, "word36");
 static_assert(sizeof(HostPluginInfoRecord) == 40, "PluginInfoRecord");
 
-// DialogItemRecord (Part 2.1), 548 bytes.
+// DialogItemRecord, 548 bytes.
 struct HostDialogItemRecord {
   int32_t type;               // 0
   int32_t x1, y1, x2, y2;     // 4, 8, 12, 16
@@ -71,7 +71,7 @@ static_assert(offsetof(HostDialogItemRecord, defaultButton) == 32, "default butt
 static_assert(offsetof(HostDialogItemRecord, text) == 36, "text");
 static_assert(sizeof(HostDialogItemRecord) == 548, "DialogItemRecord");
 
-// PanelItemRecord (Part 2.1), 366 bytes: WIN32_FIND_DATAA first, the name at offset 44.
+// PanelItemRecord, 366 bytes: WIN32_FIND_DATAA first, the name at offset 44.
 struct HostPanelItemRecord {
   uint32_t fileAttributes;    // 0
   uint8_t times[24];          // 4
@@ -84,7 +84,7 @@ struct HostPanelItemRecord {
 static_assert(offsetof(HostPanelItemRecord, fileName) == 44, "cFileName");
 static_assert(sizeof(HostPanelItemRecord) == 366, "PanelItemRecord stride");
 
-// PanelInfoRecord (Part 2.1), 496 bytes; the module reads five fields.
+// PanelInfoRecord, 496 bytes; the module reads five fields.
 struct HostPanelInfoRecord {
   int32_t structSize;         // 0
   int32_t plugin;             // 4
@@ -107,7 +107,7 @@ static_assert(offsetof(HostPanelInfoRecord, currentItem) == 40, "current item");
 static_assert(offsetof(HostPanelInfoRecord, topItem) == 44, "top item");
 static_assert(sizeof(HostPanelInfoRecord) == 496, "PanelInfoRecord");
 
-// PanelRedrawRecord (Part 2.1).
+// PanelRedrawRecord.
 struct HostPanelRedrawRecord {
   int32_t currentItem;        // 0
   int32_t topItem;            // 4

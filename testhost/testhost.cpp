@@ -42,7 +42,7 @@
 #include "stdcall_call.h"
 
 #ifndef _WIN32
-// The module's exports, linked in. Declared here from the specification (one 32-bit
+// The module's exports, linked in. Declared here as the host sees them (one 32-bit
 // argument each, two for OpenPlugin, __stdcall) and not from the module's headers.
 extern "C" {
 void __attribute__((stdcall)) SetStartupInfo(const void* record);
@@ -125,6 +125,7 @@ struct Setup {
   std::vector<RegistryValue> values;
   bool pluginPanel = false;
   int32_t cursor = 0;
+  int32_t top = 0;
   std::vector<Entry> before;        // folders and files made before the module is loaded
   std::vector<std::string> calls;
   std::deque<Answer> answers;
@@ -278,6 +279,25 @@ void FlushConsoleInput() {
   if (HANDLE input = ConsoleInput()) FlushConsoleInputBuffer(input);
 }
 
+// A pseudo-terminal hands the console some input of its own soon after the start (under
+// Wine a NUL byte, read as Ctrl+Shift+2). Waits until the input has been quiet for a
+// while and drops it, so that what is read back after OpenPlugin is the module's alone.
+// Returns the number of events dropped.
+int SettleConsoleInput() {
+  HANDLE input = ConsoleInput();
+  if (!input) return 0;
+  int dropped = 0;
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 3000) {
+    if (WaitForSingleObject(input, 300) != WAIT_OBJECT_0) break;
+    DWORD waiting = 0;
+    GetNumberOfConsoleInputEvents(input, &waiting);
+    dropped += static_cast<int>(waiting);
+    FlushConsoleInputBuffer(input);
+  }
+  return dropped;
+}
+
 std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   std::vector<INPUT_RECORD> events;
   HANDLE input = ConsoleInput();
@@ -400,6 +420,8 @@ std::string CurrentFolder() {
 }
 
 void FlushConsoleInput() { stand_in::ConsoleInput().clear(); }
+
+int SettleConsoleInput() { return 0; }
 
 std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   available = true;
@@ -721,7 +743,7 @@ const char* WINAPI LookupMessage(int32_t moduleNumber, int32_t number) {
     text = host.messages[number].c_str();
   else
     Trace("  -> no such message");
-  SetLastErrorValue(error);  // a lookup leaves the last-error value alone (Part 1.1)
+  SetLastErrorValue(error);  // a lookup leaves the last-error value alone
   return text;
 }
 
@@ -836,7 +858,7 @@ std::string HexBytes(const std::string& hex) {
 //   rootkey PATH              rootKey below the case's registry key (default Plugins)
 //   reg KEY NAME TYPE HEX     a registry value below the case's key; HEX is - for none
 //   panel files|plugin        the kind of the active panel
-//   cursor N                  the panel's current item before the first request
+//   cursor N / top N          the panel's current and top items before the first request
 //   dir NAME / file NAME      made before the module is loaded ('/' separates folders)
 //   call SetStartupInfo|GetPluginInfo|OpenPlugin
 //   answer INDEX TEXT         what the next ShowDialog returns and leaves in the edit item
@@ -865,6 +887,8 @@ bool ReadSetup(const std::string& path, Setup& setup) {
       setup.pluginPanel = rest == "plugin";
     } else if (verb == "cursor") {
       setup.cursor = std::atoi(rest.c_str());
+    } else if (verb == "top") {
+      setup.top = std::atoi(rest.c_str());
     } else if (verb == "dir" || verb == "file") {
       setup.before.push_back({Unescaped(rest), verb == "dir"});
     } else if (verb == "call") {
@@ -1009,6 +1033,7 @@ bool RunCalls(const std::string& modulePath) {
   }
   ReadPanel();
   host.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.size()) - 1);
+  host.top = setup.top;
   Module module;
   if (!LoadModule(modulePath, module)) return true;
   FillStartupRecord(modulePath);
@@ -1137,6 +1162,8 @@ int main(int argc, char** argv) {
   }
   InitPlatform();
   if (!LoadLanguage(languagePath)) return 2;
+  if (int dropped = SettleConsoleInput())
+    std::fprintf(stderr, "testhost: dropped %d console input events of the terminal\n", dropped);
   if (!displayPath.empty()) {
     host.display = std::fopen(displayPath.c_str(), "wb");
     if (!host.display) return 2;
