@@ -57,7 +57,10 @@ DWORD WindowsCodeOf(int error) {
   }
 }
 
+// The characters a Windows name may not hold, the control characters 1 to 31 among them.
 bool HasReservedCharacter(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20) return true;
   return name.find_first_of("<>\"|?*") != std::string::npos;
 }
 
