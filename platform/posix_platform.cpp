@@ -141,6 +141,30 @@ bool ExistsIgnoringCase(const std::string& path) {
   return found;
 }
 
+// Windows finds a folder along a path whatever its letter case: the path with each of them
+// named as it is on disk.
+std::string WithFoldersAsNamed(const std::string& path) {
+  std::string resolved = path.compare(0, 1, "/") == 0 ? "/" : "";
+  size_t start = resolved.size();
+  for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
+    std::string name = path.substr(start, slash - start);
+    if (DIR* folder = opendir(resolved.empty() ? "." : resolved.c_str())) {
+      std::string match;
+      while (dirent* entry = readdir(folder)) {
+        if (name == entry->d_name) {
+          match = name;
+          break;
+        }
+        if (match.empty() && SameIgnoringCase(name, entry->d_name)) match = entry->d_name;
+      }
+      closedir(folder);
+      if (!match.empty()) name = match;
+    }
+    resolved += name + "/";
+  }
+  return resolved + path.substr(start);
+}
+
 DWORD MakeDirectory(const std::string& name) {
   if (name.empty()) return ERROR_PATH_NOT_FOUND;
   if (HasReservedCharacter(name)) return ERROR_INVALID_NAME;
@@ -148,6 +172,7 @@ DWORD MakeDirectory(const std::string& name) {
   std::string path;
   DWORD refused = ToPosixPath(name, path);
   if (refused != ERROR_SUCCESS) return refused;
+  path = WithFoldersAsNamed(path);
   if (ExistsIgnoringCase(path)) return ERROR_ALREADY_EXISTS;
   if (mkdir(path.c_str(), 0777) == 0) return ERROR_SUCCESS;
   return WindowsCodeOf(errno);
