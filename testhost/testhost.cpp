@@ -160,6 +160,8 @@ struct Host {
 
 void Trace(const std::string& line) { host.trace.push_back(line); }
 
+int terminalEventsDropped = 0;  // console input of the terminal itself, dropped at the start
+
 bool WriteFile(const std::string& path, const std::string& content) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -492,6 +494,21 @@ std::vector<std::string> Tree() {
 // ---- drawing (interactive mode) ------------------------------------------------------------
 
 void Draw(const std::string& text) {
+#ifdef _WIN32
+  // On a console, the host's texts are in the OEM code page, whatever the console's
+  // output page is set to.
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (host.display == stdout && GetConsoleMode(output, &mode)) {
+    std::fflush(stdout);
+    int length = MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<wchar_t> wide(length > 0 ? length : 1);
+    MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    DWORD written = 0;
+    WriteConsoleW(output, wide.data(), static_cast<DWORD>(length), &written, nullptr);
+    return;
+  }
+#endif
   std::fwrite(text.data(), 1, text.size(), host.display);
   std::fflush(host.display);
 }
@@ -682,9 +699,11 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
       host.hasPresetText = false;
     } else {
       DrawDialog(width, height, items, count);
-      Draw("Type the folder name and press Enter (Ctrl-D or a line of Esc closes the dialog): ");
+      Draw("Type the folder name and press Enter (Ctrl-D, or Esc and Enter, closes the dialog):\n> ");
       char line[1024];
-      if (!std::fgets(line, sizeof line, stdin)) {
+      bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+      SettleConsoleInput();  // the rest of the keys that typed the line
+      if (!got) {
         answer.index = -1;
       } else {
         std::string text = line;
@@ -981,6 +1000,16 @@ void CallGetPluginInfo(const Module& module) {
 }
 
 std::string EventText(const INPUT_RECORD& event) {
+  if (host.interactive && event.EventType == KEY_EVENT) {
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    std::string name = key.wVirtualKeyCode == 0xBE   ? "."
+                       : key.wVirtualKeyCode == 0x76 ? "F7"
+                       : key.wVirtualKeyCode == 0x1B ? "Esc"
+                                                     : Hex(key.wVirtualKeyCode);
+    std::string event_text = Format("ConsoleInput %s%s %s", key.dwControlKeyState & 0x8 ? "Ctrl+" : "",
+                                    name.c_str(), key.bKeyDown ? "down" : "up");
+    return event_text;
+  }
   if (event.EventType != KEY_EVENT) return Format("ConsoleInput event type=%u", event.EventType);
   const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
   return Format("ConsoleInput key down=%d vk=%s scan=%s char=%d ctrl=%s", key.bKeyDown,
@@ -1020,6 +1049,8 @@ void ResetHost() {
 bool RunCalls(const std::string& modulePath) {
   const Setup& setup = host.setup;
   Trace("# host codepages " + CodePages());
+  if (terminalEventsDropped)
+    Trace(Format("# %d console input events of the terminal dropped at the start", terminalEventsDropped));
   ClearRegistry(setup.name);
   host.rootKey = CaseRegistryPath(setup.name) + "\\" + setup.rootKey;
   for (const RegistryValue& value : setup.values)
@@ -1095,6 +1126,7 @@ int RunInteractive(const std::string& modulePath, const std::string& setupPath, 
     return 2;
   }
   if (host.setup.name.empty()) host.setup.name = "interactive";
+  if (host.setup.calls.empty()) host.setup.calls = {"SetStartupInfo", "OpenPlugin"};
   std::vector<std::string> before = Tree();
   if (!RunCalls(modulePath)) {
     std::fprintf(stderr, "testhost: the setup failed\n");
@@ -1105,8 +1137,14 @@ int RunInteractive(const std::string& modulePath, const std::string& setupPath, 
     if (line.find("STACK MISMATCH") != std::string::npos || line.find("CHANGED") != std::string::npos ||
         line.find("failed") != std::string::npos)
       Draw("host: " + line + "\n");
-  for (const std::string& line : host.trace)
-    if (line.compare(0, 12, "ConsoleInput") == 0) Draw("host reads the queued input: " + line.substr(13) + "\n");
+  bool handOff = false;
+  for (const std::string& line : host.trace) {
+    if (line.compare(0, 12, "ConsoleInput") != 0) continue;
+    if (!handOff) Draw("The panel is another plug-in's: the module queued keys, which the host reads next:\n");
+    handOff = true;
+    Draw("  " + line.substr(13) + "\n");
+  }
+  Draw("\n");
   // The folders made: what is in the folder now and was not before.
   std::set<std::string> old(before.begin(), before.end());
   std::string made;
@@ -1162,8 +1200,16 @@ int main(int argc, char** argv) {
   }
   InitPlatform();
   if (!LoadLanguage(languagePath)) return 2;
-  if (int dropped = SettleConsoleInput())
-    std::fprintf(stderr, "testhost: dropped %d console input events of the terminal\n", dropped);
+  terminalEventsDropped = SettleConsoleInput();
+#ifdef _WIN32
+  // The command line comes in the ANSI code page; what a user types into a console host's
+  // dialog is in the console's (OEM) one.
+  if (host.hasPresetText) {
+    std::vector<char> oem(host.presetText.size() + 1);
+    CharToOemA(host.presetText.c_str(), oem.data());
+    host.presetText = oem.data();
+  }
+#endif
   if (!displayPath.empty()) {
     host.display = std::fopen(displayPath.c_str(), "wb");
     if (!host.display) return 2;

@@ -215,6 +215,17 @@ def run_native(host, lang, folders, timeout):
         return dict(zip(folders, pool.map(one, folders)))
 
 
+def wine_environment():
+    # Wine takes its code pages and the encoding of file names from the locale; one that is
+    # not installed turns names outside ASCII into errors. C.UTF-8 is always there and
+    # gives the pair 437/1252 that the stand-in uses.
+    environment = dict(os.environ)
+    for name in ("LANG", "LANGUAGE", "LC_CTYPE", "LC_MESSAGES"):
+        environment.pop(name, None)
+    environment["LC_ALL"] = "C.UTF-8"
+    return environment
+
+
 def run_wine(host, dll, lang, folders, timeout, batches):
     """One Wine process per batch of cases, each on a pseudo-terminal of its own."""
     groups = [folders[i::batches] for i in range(batches)]
@@ -228,7 +239,7 @@ def run_wine(host, dll, lang, folders, timeout, batches):
         try:
             result = subprocess.run(command, cwd=group[0], stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                    timeout=timeout)
+                                    timeout=timeout, env=wine_environment())
             return result.stdout.decode("latin-1")
         except subprocess.TimeoutExpired:
             return "timed out after %d s" % timeout
