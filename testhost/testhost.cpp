@@ -574,7 +574,10 @@ void DrawDialog(int32_t width, int32_t height, HostDialogItemRecord* items, int3
     }
   }
   std::string out;
-  for (const std::string& row : grid) out += row + "\n";
+  for (std::string row : grid) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    out += row + "\n";
+  }
   Draw(out);
 }
 
