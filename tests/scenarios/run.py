@@ -33,10 +33,12 @@ import concurrent.futures
 import difflib
 import os
 import re
+import shlex
 import shutil
 import struct
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
@@ -231,18 +233,33 @@ def run_wine(host, dll, lang, folders, timeout, batches):
     groups = [folders[i::batches] for i in range(batches)]
     groups = [g for g in groups if g]
 
+    environment = wine_environment()
+    environment.setdefault("WINEPREFIX", os.environ.get(
+        "DORVIK_WINEPREFIX", os.path.join(TOP, "build", "wineprefix")))
+    environment.setdefault("WINEDEBUG", "-all")
+    environment["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    subprocess.run([os.path.join(TOP, "scripts", "wine-run"), "--prepare"], env=environment,
+                   check=True)
+
     def one(group):
-        command = [os.path.join(TOP, "scripts", "wine-run"), "--console", host, "--dll",
-                   winpath(dll), "--lang", winpath(lang)]
+        command = ["wine", host, "--dll", winpath(dll), "--lang", winpath(lang)]
         for folder in group:
             command += ["--case", winpath(folder)]
-        try:
-            result = subprocess.run(command, cwd=group[0], stdout=subprocess.PIPE,
-                                    stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                    timeout=timeout, env=wine_environment())
-            return result.stdout.decode("latin-1")
-        except subprocess.TimeoutExpired:
-            return "timed out after %d s" % timeout
+        # Wine has a console only on a terminal: script gives it a pseudo-terminal. Its
+        # standard input stays open until the host is done: at the end of its input script
+        # would pass an end-of-file character to the terminal, which Wine's console reads
+        # as a key, in among the keys the module queues.
+        process = subprocess.Popen(["script", "-qec", shlex.join(command), "/dev/null"],
+                                   cwd=group[0], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, env=environment)
+        timer = threading.Timer(timeout, process.kill)
+        timer.start()
+        output = process.stdout.read()
+        process.wait()
+        timer.cancel()
+        process.stdin.close()
+        text = output.decode("latin-1")
+        return text if process.returncode >= 0 else text + "\nkilled after %d s" % timeout
     notes = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(groups) or 1) as pool:
         for group, output in zip(groups, pool.map(one, groups)):
