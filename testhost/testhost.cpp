@@ -702,7 +702,11 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
       host.hasPresetText = false;
     } else {
       DrawDialog(width, height, items, count);
-      Draw("Type the folder name and press Enter (Ctrl-D, or Esc and Enter, closes the dialog):\n> ");
+#ifdef _WIN32
+      Draw("Type the folder name and press Enter (Enter alone closes it with nothing typed):\n> ");
+#else
+      Draw("Type the folder name and press Enter (Ctrl-D closes the dialog as Escape does):\n> ");
+#endif
       char line[1024];
       bool got = std::fgets(line, sizeof line, stdin) != nullptr;
       SettleConsoleInput();  // the rest of the keys that typed the line
@@ -711,10 +715,10 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
       } else {
         std::string text = line;
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (text == "\x1b" || text == "Esc") answer.index = -1;
+        if (!text.empty() && text[0] == '\x1b') answer.index = -1;
         answer.text = text;
       }
-      Draw("\n");
+      Draw(answer.index < 0 ? "\n(the dialog is closed as by Escape)\n\n" : "\n");
     }
   } else if (!host.setup.answers.empty()) {
     answer = host.setup.answers.front();
