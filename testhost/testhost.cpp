@@ -1167,9 +1167,27 @@ int RunInteractive(const std::string& modulePath, const std::string& setupPath, 
   return 0;
 }
 
+// ---- the stack check's own check ---------------------------------------------------------------
+
+uint32_t WINAPI SumStdcall(uint32_t a, uint32_t b) { return a + b; }
+extern "C" __attribute__((cdecl, noinline)) uint32_t SumCdecl(uint32_t a, uint32_t b) { return a * b; }
+
+// The helper must report a callee that leaves its arguments on the stack, and only that.
+int CheckStackCheck() {
+  uint32_t arguments[] = {6, 7};
+  int32_t stdcallDelta = 1, cdeclDelta = 1;
+  uint32_t sum = CallStdcall(reinterpret_cast<const void*>(&SumStdcall), arguments, 2, &stdcallDelta);
+  uint32_t product = CallStdcall(reinterpret_cast<const void*>(&SumCdecl), arguments, 2, &cdeclDelta);
+  bool ok = sum == 13 && stdcallDelta == 0 && product == 42 && cdeclDelta == -8;
+  std::printf("__stdcall callee: result %u, stack delta %d; __cdecl callee: result %u, stack delta %d: %s\n",
+              sum, stdcallDelta, product, cdeclDelta, ok ? "as expected" : "WRONG");
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--check-stack-check") return CheckStackCheck();
   std::string modulePath, languagePath, setupPath, tracePath, displayPath;
   std::vector<std::string> cases;
   bool interactive = false;
