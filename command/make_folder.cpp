@@ -87,7 +87,7 @@ void SendPanelCommand(int32_t command, void* parameter) {
 void RefreshPanels(HANDLE screen) {
   HostServices.RestoreScreenArea(screen);
   SendPanelCommand(UpdateActivePanel, reinterpret_cast<void*>(1));
-  PanelInfoRecord panel;
+  PanelInfoRecord panel = {};  // a host that fills less leaves zeros, not stack bytes
   SendPanelCommand(GetActivePanelInfo, &panel);
   PanelRedrawRecord redraw;
   redraw.currentItem = panel.currentItem;
@@ -102,7 +102,7 @@ void RefreshPanels(HANDLE screen) {
 }  // namespace
 
 HANDLE WINAPI OpenPlugin(int32_t, int32_t) {
-  PanelInfoRecord panel;
+  PanelInfoRecord panel = {};
   SendPanelCommand(GetActivePanelInfo, &panel);
   if (panel.plugin != 0) {
     // Another plug-in's panel makes its folders itself: these keys reach the host once
