@@ -905,7 +905,10 @@ bool ReadSetup(const std::string& path, Setup& setup) {
       setup.rootKey = Unescaped(rest);
     } else if (verb == "reg") {
       std::vector<std::string> parts = Words(rest, 4);
-      if (parts.size() != 4) return false;
+      if (parts.size() != 4) {
+        std::fclose(file);
+        return false;
+      }
       setup.values.push_back({Unescaped(parts[0]), Unescaped(parts[1]),
                               static_cast<uint32_t>(std::strtoul(parts[2].c_str(), nullptr, 0)),
                               HexBytes(parts[3])});
@@ -919,11 +922,13 @@ bool ReadSetup(const std::string& path, Setup& setup) {
       setup.before.push_back({Unescaped(rest), verb == "dir"});
     } else if (verb == "call") {
       setup.calls.push_back(rest);
-    } else if (verb == "answer") {
+    } else if (verb == "answer" && !rest.empty()) {
       std::vector<std::string> parts = Words(rest, 2);
       setup.answers.push_back({std::atoi(parts[0].c_str()), parts.size() > 1 ? Unescaped(parts[1]) : ""});
     } else {
-      std::fprintf(stderr, "testhost: %s: unknown statement: %s\n", path.c_str(), line.c_str());
+      std::fprintf(stderr, "testhost: %s: unknown or incomplete statement: %s\n", path.c_str(),
+                   line.c_str());
+      std::fclose(file);
       return false;
     }
   }
