@@ -122,6 +122,20 @@ void ExpandCandidate(char* candidate, const char* suffix) {
   if (AppendText(candidate, MAX_PATH, suffix)) ExpandPattern(candidate);
 }
 
+// Expands one candidate for each value of the element just read; `value` is where the
+// value stands in `candidate`, after the prefix.
+void ExpandValues(const ElementRange& range, char* candidate, char* value, size_t size,
+                  const char* suffix) {
+  if (range.kind == LiteralElement) {
+    ExpandCandidate(candidate, suffix);
+    return;
+  }
+  for (int32_t number = range.first;; ++number) {
+    if (FormatValue(range, number, value, size)) ExpandCandidate(candidate, suffix);
+    if (number == range.second) break;  // never past the largest value: no wrap-around
+  }
+}
+
 }  // namespace
 
 // One pass. The prefix, the group and the suffix are read in place in the pass's text,
@@ -144,20 +158,14 @@ int32_t ExpandPattern(char* text) {
   char* value = candidate + prefixLength;
   size_t valueSize = sizeof candidate - prefixLength;
 
+  // The first element is taken even from an empty group; a semicolon that ends the group
+  // adds none.
   size_t position = 0;
   do {
     size_t elementLength = SpanTo(group + position, groupLength - position, ';');
     ElementRange range;
-    if (!ReadElement(group + position, elementLength, &range, value, valueSize)) {
-      // nothing to expand
-    } else if (range.kind == LiteralElement) {
-      ExpandCandidate(candidate, suffix);
-    } else {
-      for (int32_t number = range.first;; ++number) {
-        if (FormatValue(range, number, value, valueSize)) ExpandCandidate(candidate, suffix);
-        if (number == range.second) break;
-      }
-    }
+    if (ReadElement(group + position, elementLength, &range, value, valueSize))
+      ExpandValues(range, candidate, value, valueSize, suffix);
     position += elementLength;
     if (position < groupLength && group[position] == ';') ++position;
   } while (position < groupLength);
