@@ -56,47 +56,40 @@ std::string Cased(uint32_t capitalized, uint32_t uppercase, const std::string& t
   return text;
 }
 
-TEST(ApplyNameCase, CapitalizesWordsSeparatedBySpacesOnly) {
+TEST(ApplyNameCase, CapitalizesWordsOrUpperCasesAsTheSettingsSay) {
   struct Case {
+    uint32_t capitalized, uppercase;
     const char* typed;
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"new folder", "New Folder"},
-      {"two  spaces", "Two  Spaces"},
-      {" leading", " Leading"},
-      {"photos\\summer trip", "Photos\\summer Trip"},
-      {"alpha;beta", "Alpha;beta"},
-      {"{alpha;beta}", "{alpha;beta}"},
-      {"\"my dir\"", "\"my Dir\""},
-      {"tab\tseparated-words", "Tab\tseparated-words"},
-      {"1st 2nd", "1st 2nd"},
-      {"   ", "   "},
-      {"", ""},
-      {"\x81" "ber \x82" "t\x82", "\x9a" "ber \x90" "t\x82"},  // über été -> Über Été
+      // Capitalized: only the space separates words.
+      {1, 0, "new folder", "New Folder"},
+      {1, 0, "two  spaces", "Two  Spaces"},
+      {1, 0, " leading", " Leading"},
+      {1, 0, "photos\\summer trip", "Photos\\summer Trip"},
+      {1, 0, "alpha;beta", "Alpha;beta"},
+      {1, 0, "{alpha;beta}", "{alpha;beta}"},
+      {1, 0, "\"my dir\"", "\"my Dir\""},
+      {1, 0, "tab\tseparated-words", "Tab\tseparated-words"},
+      {1, 0, "1st 2nd", "1st 2nd"},
+      {1, 0, "   ", "   "},
+      {1, 0, "", ""},
+      {1, 0, "\x81" "ber \x82" "t\x82", "\x9a" "ber \x90" "t\x82"},  // über été -> Über Été
+      {1, 1, "new folder", "New Folder"},  // capitalizing wins
+      // Upper-cased: every letter, range bounds included.
+      {0, 7, "{a-z}x", "{A-Z}X"},
+      {0, 7, "0-ff", "0-FF"},
+      {0, 7, "photos\\summer trip", "PHOTOS\\SUMMER TRIP"},
+      {0, 7, "\"q;r\"", "\"Q;R\""},
+      {0, 7, "\x81\x82\x84\x94", "\x9a\x90\x8e\x99"},  // ü é ä ö -> Ü É Ä Ö
+      {0, 7, "123 {}", "123 {}"},
+      // Neither: the text is left alone.
+      {0, 0, "new folder", "new folder"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, Cased(1, 0, c.typed)) << c.typed;
-  EXPECT_EQ("New Folder", Cased(1, 1, "new folder")) << "capitalizing wins";
-}
-
-TEST(ApplyNameCase, UpperCasesEveryLetter) {
-  struct Case {
-    const char* typed;
-    const char* expected;
-  };
-  const std::vector<Case> cases = {
-      {"{a-z}x", "{A-Z}X"},
-      {"0-ff", "0-FF"},
-      {"photos\\summer trip", "PHOTOS\\SUMMER TRIP"},
-      {"\"q;r\"", "\"Q;R\""},
-      {"\x81\x82\x84\x94", "\x9a\x90\x8e\x99"},  // ü é ä ö -> Ü É Ä Ö
-      {"123 {}", "123 {}"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, Cased(0, 7, c.typed)) << c.typed;
-}
-
-TEST(ApplyNameCase, WithBothSettingsOffLeavesTheTextAlone) {
-  EXPECT_EQ("new folder", Cased(0, 0, "new folder"));
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Cased(c.capitalized, c.uppercase, c.typed))
+        << c.typed << " capitalized=" << c.capitalized << " uppercase=" << c.uppercase;
 }
 
 TEST(ApplyNameCase, KeepsCharactersTheAnsiPageCannotHold) {
