@@ -1,0 +1,58 @@
+// Child processes: each with its folder, environment and pipes, its output collected until
+// a deadline; and jobs spread over threads.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "text.h"
+
+namespace scenarios {
+
+struct Pipe;  // both ends of a pipe, closed with it
+
+class Environment {
+ public:
+  Environment();
+  void Set(const std::string& name, const std::string& value) { values_[name] = value; }
+  void SetDefault(const std::string& name, const std::string& value) { values_.emplace(name, value); }
+  void Remove(const std::string& name) { values_.erase(name); }
+  std::string Get(const std::string& name, const std::string& fallback) const {
+    auto value = values_.find(name);
+    return value == values_.end() ? fallback : value->second;
+  }
+  Lines Entries() const {
+    Lines entries;
+    for (const auto& [name, value] : values_) entries.push_back(name + "=" + value);
+    return entries;
+  }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+struct ChildOptions {
+  std::string folder;             // the current folder; empty: this one's
+  const Environment* environment = nullptr;  // null: this one's
+  const Pipe* input = nullptr;    // its standard input; null: this one's
+  const Pipe* output = nullptr;   // its standard output and error; null: this one's
+};
+
+pid_t Spawn(Lines command, const ChildOptions& options);
+int Wait(pid_t pid);
+
+struct Finished {
+  std::string output;  // standard output and error together
+  bool timedOut = false;
+  bool signalled = false;
+};
+
+Finished Collect(const Lines& command, ChildOptions options, int timeout, bool keepInput);
+void ForEachInParallel(size_t count, size_t workers, const std::function<void(size_t)>& job);
+size_t Processors();
+
+}  // namespace scenarios

@@ -1,0 +1,113 @@
+#include "sides.h"
+
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace scenarios {
+
+// ---- the two sides ----------------------------------------------------------------------
+
+const fs::path kTop = DORVIK_SOURCE_DIR;
+
+Outputs RunNative(const fs::path& build, const Options& options, const Lines& folders) {
+  std::string host = (build / "testhost" / "testhost").string();
+  std::vector<std::string> said(folders.size());
+  ForEachInParallel(folders.size(), Processors(), [&](size_t i) {
+    try {
+      ChildOptions child;
+      child.folder = folders[i];
+      Finished done = Collect({host, "--lang", options.lang.string(), "--case", folders[i]}, child,
+                              options.timeout, false);
+      said[i] = done.timedOut ? "timed out after " + std::to_string(options.timeout) + " s"
+                              : done.output;
+    } catch (const std::exception& error) {
+      said[i] = error.what();
+    }
+  });
+  Outputs outputs;
+  for (size_t i = 0; i < folders.size(); ++i) outputs[folders[i]] = said[i];
+  return outputs;
+}
+
+namespace {
+
+std::string WinPath(const fs::path& path) { return "Z:" + ReplaceAll(Absolute(path).string(), "/", "\\"); }
+
+// TEXT as one word of a POSIX shell.
+std::string ShellQuote(const std::string& text) {
+  if (text.empty()) return "''";
+  bool safe = std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || (c && std::strchr("_@%+=:,./-", c));
+  });
+  return safe ? text : "'" + ReplaceAll(text, "'", "'\"'\"'") + "'";
+}
+
+Environment WineEnvironment() {
+  // Wine takes its code pages and the encoding of file names from the locale; one that is
+  // not installed turns names outside ASCII into errors. C.UTF-8 is always there and
+  // gives the pair 437/1252 that the stand-in uses.
+  Environment environment;
+  for (const char* name : {"LANG", "LANGUAGE", "LC_CTYPE", "LC_MESSAGES"}) environment.Remove(name);
+  environment.Set("LC_ALL", "C.UTF-8");
+  environment.SetDefault("WINEPREFIX", environment.Get("DORVIK_WINEPREFIX",
+                                                       (kTop / "build" / "wineprefix").string()));
+  environment.SetDefault("WINEDEBUG", "-all");
+  environment.Set("WINEDLLOVERRIDES", "mscoree,mshtml=");
+  return environment;
+}
+
+void PrepareWine(const Environment& environment) {
+  std::string script = (kTop / "scripts" / "wine-run").string();
+  ChildOptions child;
+  child.environment = &environment;
+  int status = Wait(Spawn({script, "--prepare"}, child));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(script + " --prepare failed");
+}
+
+}  // namespace
+
+// One Wine process per batch of cases, each on a pseudo-terminal of its own.
+Outputs RunWine(const fs::path& build, const fs::path& dll, const Options& options,
+                const Lines& folders) {
+  std::vector<Lines> groups;
+  for (int i = 0; i < options.batches && static_cast<size_t>(i) < folders.size(); ++i) {
+    groups.emplace_back();
+    for (size_t f = i; f < folders.size(); f += options.batches) groups.back().push_back(folders[f]);
+  }
+  Environment environment = WineEnvironment();
+  PrepareWine(environment);
+  std::string host = (build / "testhost" / "testhost.exe").string();
+  std::vector<std::string> said(groups.size());
+  ForEachInParallel(groups.size(), groups.size(), [&](size_t g) {
+    Lines command = {"wine", host, "--dll", WinPath(dll), "--lang", WinPath(options.lang)};
+    for (const std::string& folder : groups[g]) command.insert(command.end(), {"--case", WinPath(folder)});
+    Lines quoted;
+    for (const std::string& word : command) quoted.push_back(ShellQuote(word));
+    ChildOptions child;
+    child.folder = groups[g][0];
+    child.environment = &environment;
+    try {
+      // Wine has a console only on a terminal: script gives it a pseudo-terminal. Its
+      // standard input stays open until the host is done: at the end of its input script
+      // would pass an end-of-file character to the terminal, which Wine's console reads
+      // as a key, in among the keys the module queues.
+      Finished done = Collect({"script", "-qec", Join(quoted, " "), "/dev/null"}, child,
+                              options.timeout, true);
+      said[g] = done.output;
+      if (done.signalled) said[g] += "\nkilled after " + std::to_string(options.timeout) + " s";
+    } catch (const std::exception& error) {
+      said[g] = error.what();
+    }
+  });
+  Outputs outputs;
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (const std::string& folder : groups[g]) outputs[folder] = said[g];
+  return outputs;
+}
+
+}  // namespace scenarios
