@@ -1,0 +1,103 @@
+#include "drawing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host_platform.h"
+#include "host_state.h"
+
+namespace testhost {
+
+// ---- drawing (interactive mode) ------------------------------------------------------------
+
+void Draw(const std::string& text) {
+#ifdef _WIN32
+  // On a console, the host's texts are in the OEM code page, whatever the console's
+  // output page is set to.
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (host.display == stdout && GetConsoleMode(output, &mode)) {
+    std::fflush(stdout);
+    int length = MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<wchar_t> wide(length > 0 ? length : 1);
+    MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    DWORD written = 0;
+    WriteConsoleW(output, wide.data(), static_cast<DWORD>(length), &written, nullptr);
+    return;
+  }
+#endif
+  std::fwrite(text.data(), 1, text.size(), host.display);
+  std::fflush(host.display);
+}
+
+void DrawBox(const std::string& title, const std::vector<std::string>& lines,
+             const std::string& buttons) {
+  size_t width = std::max(title.size() + 4, buttons.size());
+  for (const std::string& line : lines) width = std::max(width, line.size());
+  width += 4;
+  std::string top = "+" + std::string(width - 2, '-') + "+";
+  if (!title.empty()) top.replace((width - title.size() - 2) / 2, title.size() + 2, " " + title + " ");
+  std::string out = top + "\n";
+  for (const std::string& line : lines)
+    out += "| " + line + std::string(width - 4 - line.size(), ' ') + " |\n";
+  size_t pad = (width - 2 - buttons.size()) / 2;
+  out += "|" + std::string(pad, ' ') + buttons + std::string(width - 2 - pad - buttons.size(), ' ') +
+         "|\n";
+  out += "+" + std::string(width - 2, '-') + "+\n";
+  Draw(out);
+}
+
+void DrawPanel(const std::string& why) {
+  std::string out = "Active panel: " + CurrentFolder() + "  (" + why + ")\n";
+  for (size_t i = 0; i < host.panel.size(); ++i) {
+    const Entry& entry = host.panel[i];
+    out += (static_cast<int32_t>(i) == host.current ? " > " : "   ") + entry.name;
+    if (entry.folder) out += std::string(entry.name.size() < 30 ? 30 - entry.name.size() : 1, ' ') + "<DIR>";
+    out += "\n";
+  }
+  Draw(out);
+}
+
+void DrawDialog(int32_t width, int32_t height, HostDialogItemRecord* items, int32_t count) {
+  width = std::clamp(width, 10, 200);
+  height = std::clamp(height, 3, 60);
+  std::vector<std::string> grid(height, std::string(width, ' '));
+  auto put = [&](int32_t x, int32_t y, const std::string& text) {
+    if (y < 0 || y >= height) return;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (x + static_cast<int32_t>(i) >= 0 && x + static_cast<int32_t>(i) < width)
+        grid[y][x + i] = text[i];
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    HostDialogItemRecord& item = items[i];
+    std::string text(item.text, strnlen(item.text, sizeof item.text));
+    if (item.type == 3 || item.type == 2) {  // a frame, its title in the top edge
+      for (int32_t x = item.x1; x <= item.x2; ++x) put(x, item.y1, "="), put(x, item.y2, "=");
+      for (int32_t y = item.y1; y <= item.y2; ++y) put(item.x1, y, "|"), put(item.x2, y, "|");
+      put(item.x1, item.y1, "+"), put(item.x2, item.y1, "+");
+      put(item.x1, item.y2, "+"), put(item.x2, item.y2, "+");
+      if (!text.empty())
+        put(item.x1 + (item.x2 - item.x1 + 1 - static_cast<int32_t>(text.size()) - 2) / 2,
+            item.y1, " " + text + " ");
+    } else if (item.type == 4) {  // an edit field
+      int32_t fieldWidth = item.x2 - item.x1 + 1;
+      std::string shown = text.size() > static_cast<size_t>(fieldWidth)
+                              ? text.substr(text.size() - fieldWidth)
+                              : text + std::string(fieldWidth - text.size(), '_');
+      put(item.x1, item.y1, shown);
+    } else {
+      put(item.x1, item.y1, text);
+    }
+  }
+  std::string out;
+  for (std::string row : grid) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    out += row + "\n";
+  }
+  Draw(out);
+}
+
+}  // namespace testhost

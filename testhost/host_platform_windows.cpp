@@ -1,0 +1,174 @@
+// The platform under the host in the Windows build: Win32, with dorvik.dll loaded at run
+// time.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "host_platform.h"
+
+namespace testhost {
+
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
+  Abandon(Format("exception %s at %p", Hex(info->ExceptionRecord->ExceptionCode).c_str(),
+                 info->ExceptionRecord->ExceptionAddress));
+}
+
+void InitPlatform() {
+  // A console host's file functions take names in the console's (OEM) code page.
+  SetFileApisToOEM();
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter(OnCrash);
+}
+
+std::string CodePages() { return Format("oem=%u ansi=%u", GetOEMCP(), GetACP()); }
+
+DWORD LastError() { return GetLastError(); }
+void SetLastErrorValue(DWORD code) { SetLastError(code); }
+
+std::string CaseRegistryPath(const std::string& caseName) {
+  return std::string(kRegistryBase) + "\\" + caseName;
+}
+
+void ClearRegistry(const std::string& caseName) {
+  RegDeleteTreeA(HKEY_CURRENT_USER, CaseRegistryPath(caseName).c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, CaseRegistryPath(caseName).c_str());
+}
+
+bool SetRegistryValue(const std::string& caseName, const RegistryValue& value) {
+  std::string path = CaseRegistryPath(caseName) + "\\" + value.key;
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG result = ERROR_SUCCESS;
+  if (!value.name.empty() || value.type != 0xFFFFFFFFu)
+    result = RegSetValueExA(key, value.name.c_str(), 0, value.type,
+                            reinterpret_cast<const BYTE*>(value.bytes.data()),
+                            static_cast<DWORD>(value.bytes.size()));
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
+bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+
+std::string NativeName(std::string name) {
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+bool MakeFolder(const std::string& name) {
+  return CreateDirectoryA(NativeName(name).c_str(), nullptr) ||
+         GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool MakeFile(const std::string& name) {
+  HANDLE file = CreateFileA(NativeName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+std::vector<Entry> ListFolder(const std::string& folder) {
+  std::vector<Entry> entries;
+  WIN32_FIND_DATAA data;
+  std::string pattern = folder.empty() ? "*" : NativeName(folder) + "\\*";
+  HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    entries.push_back({name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileA(search, &data));
+  FindClose(search);
+  return entries;
+}
+
+std::string CurrentFolder() {
+  char path[MAX_PATH * 2] = {};
+  GetCurrentDirectoryA(sizeof path, path);
+  return path;
+}
+
+HANDLE ConsoleInput() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  return GetConsoleMode(input, &mode) ? input : nullptr;
+}
+
+void FlushConsoleInput() {
+  if (HANDLE input = ConsoleInput()) FlushConsoleInputBuffer(input);
+}
+
+// A pseudo-terminal hands the console some input of its own soon after the start (under
+// Wine a NUL byte, read as Ctrl+Shift+2). Waits until the input has been quiet for a
+// while and drops it, so that what is read back after OpenPlugin is the module's alone.
+// Returns the number of events dropped.
+int SettleConsoleInput() {
+  HANDLE input = ConsoleInput();
+  if (!input) return 0;
+  int dropped = 0;
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 3000) {
+    if (WaitForSingleObject(input, 300) != WAIT_OBJECT_0) break;
+    DWORD waiting = 0;
+    GetNumberOfConsoleInputEvents(input, &waiting);
+    dropped += static_cast<int>(waiting);
+    FlushConsoleInputBuffer(input);
+  }
+  return dropped;
+}
+
+std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
+  std::vector<INPUT_RECORD> events;
+  HANDLE input = ConsoleInput();
+  available = input != nullptr;
+  if (!input) return events;
+  for (;;) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) break;
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputA(input, &record, 1, &read) || read != 1) break;
+    events.push_back(record);
+  }
+  return events;
+}
+
+std::string ErrorDescription(DWORD code) {
+  char text[512] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, code, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) text[--length] = 0;
+  return length ? std::string(text) : Format("error %u", code);
+}
+
+bool LoadModule(const std::string& path, Module& module) {
+  module.library = LoadLibraryA(path.c_str());
+  if (!module.library) {
+    Trace(Format("LoadLibraryA failed error=%u", GetLastError()));
+    return false;
+  }
+  bool ok = true;
+  auto resolve = [&](const char* name) -> const void* {
+    FARPROC address = GetProcAddress(module.library, name);
+    if (!address) {
+      Trace(Format("GetProcAddress %s failed", name));
+      ok = false;
+    }
+    return reinterpret_cast<const void*>(address);
+  };
+  module.setStartupInfo = resolve("SetStartupInfo");
+  module.getPluginInfo = resolve("GetPluginInfo");
+  module.openPlugin = resolve("OpenPlugin");
+  return ok;
+}
+
+void UnloadModule(Module& module) {
+  if (module.library) FreeLibrary(module.library);
+  module.library = nullptr;
+}
+
+}  // namespace testhost

@@ -1,0 +1,99 @@
+// The host's state for a run, the texts of its trace, and the trace file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace testhost {
+
+const int32_t kModuleNumber = 1097;
+const uint32_t kNoPanel = 0xFFFFFFFFu;
+const char* const kRegistryBase = "Software\\DorvikTestHost";
+
+// ---- texts in the trace --------------------------------------------------------------
+
+// Bytes outside the printable ASCII range, and '<' itself, are written as <NN> (hex).
+std::string Escaped(const std::string& text);
+std::string Unescaped(const std::string& text);
+std::string Quoted(const std::string& text);
+std::string Format(const char* format, ...);
+std::string Hex(uint32_t value);
+
+// ---- the host's state ------------------------------------------------------------------
+
+struct Entry {
+  std::string name;
+  bool folder = false;
+};
+
+struct Answer {
+  int32_t index = 2;
+  std::string text;
+};
+
+struct RegistryValue {
+  std::string key;  // below the case's registry base
+  std::string name;
+  uint32_t type = 0;
+  std::string bytes;
+};
+
+struct Setup {
+  std::string name;
+  std::string rootKey = "Plugins";  // below the case's registry base
+  std::vector<RegistryValue> values;
+  bool pluginPanel = false;
+  int32_t cursor = 0;
+  int32_t top = 0;
+  std::vector<Entry> before;        // folders and files made before the module is loaded
+  std::vector<std::string> calls;
+  std::deque<Answer> answers;
+};
+
+struct Host {
+  bool interactive = false;
+  FILE* display = stdout;
+  std::string presetText;  // interactive: the text typed into the dialog, when given
+  bool hasPresetText = false;
+
+  std::vector<std::string> trace;
+  std::vector<std::string> messages;  // the language file's texts, by number
+  std::string noMessage;              // what an unknown number gets
+
+  Setup setup;
+  std::string rootKey;  // the full path handed over in the start-up record
+
+  // The active panel as last read: ".." first, then the folder's entries.
+  std::vector<Entry> panel;
+  int32_t current = 0;
+  int32_t top = 0;
+  std::deque<std::vector<HostPanelItemRecord>> panelRecords;  // kept for the whole run
+
+  int screens = 0;              // handles given out by SaveScreenArea
+  std::set<uint32_t> openScreens;
+
+  std::map<const char*, int> menuLists;  // menu string lists seen, numbered from 1
+
+  std::string tracePath;  // where the trace goes when the run ends early
+};
+
+extern Host host;
+
+void Trace(const std::string& line);
+
+extern int terminalEventsDropped;  // console input of the terminal itself, dropped at the start
+
+bool WriteFile(const std::string& path, const std::string& content);
+void WriteTrace();
+
+// Ends the run at once, keeping the trace so far.
+[[noreturn]] void Abandon(const std::string& why);
+
+}  // namespace testhost

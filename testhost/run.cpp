@@ -1,0 +1,249 @@
+#include "run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+#include "host_platform.h"
+#include "host_state.h"
+#include "language.h"
+#include "panel.h"
+#include "services.h"
+#include "setup.h"
+#include "stdcall_call.h"
+
+namespace testhost {
+
+// ---- the calls into the module ---------------------------------------------------------------
+
+std::string StackResult(int32_t delta) {
+  return delta == 0 ? "stack=ok" : Format("STACK MISMATCH delta=%d", delta);
+}
+
+HostStartupRecord startupRecord;
+
+void FillStartupRecord(const std::string& modulePath) {
+  std::memset(&startupRecord, 0, sizeof startupRecord);
+  startupRecord.structSize = sizeof startupRecord;
+  std::snprintf(startupRecord.moduleName, sizeof startupRecord.moduleName, "%s", modulePath.c_str());
+  startupRecord.moduleNumber = kModuleNumber;
+  startupRecord.rootKey = host.rootKey.c_str();
+  startupRecord.menu = reinterpret_cast<void*>(&UnexpectedService<272>);
+  startupRecord.showDialog = reinterpret_cast<void*>(&ShowDialog);
+  startupRecord.showMessage = reinterpret_cast<void*>(&ShowMessage);
+  startupRecord.lookupMessage = reinterpret_cast<void*>(&LookupMessage);
+  startupRecord.panelControl = reinterpret_cast<void*>(&PanelControl);
+  startupRecord.saveScreenArea = reinterpret_cast<void*>(&SaveScreenArea);
+  startupRecord.restoreScreenArea = reinterpret_cast<void*>(&RestoreScreenArea);
+  void* traps[] = {
+      reinterpret_cast<void*>(&UnexpectedService<300>), reinterpret_cast<void*>(&UnexpectedService<304>),
+      reinterpret_cast<void*>(&UnexpectedService<308>), reinterpret_cast<void*>(&UnexpectedService<312>),
+      reinterpret_cast<void*>(&UnexpectedService<316>), reinterpret_cast<void*>(&UnexpectedService<320>),
+      reinterpret_cast<void*>(&UnexpectedService<324>), reinterpret_cast<void*>(&UnexpectedService<328>),
+      reinterpret_cast<void*>(&UnexpectedService<332>)};
+  for (size_t i = 0; i < sizeof traps / sizeof traps[0]; ++i) startupRecord.moreServices[i] = traps[i];
+}
+
+void CallSetStartupInfo(const Module& module) {
+  Trace("> SetStartupInfo");
+  HostStartupRecord before = startupRecord;
+  uint32_t arguments[] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&startupRecord))};
+  int32_t delta = 0;
+  CallStdcall(module.setStartupInfo, arguments, 1, &delta);
+  bool unchanged = std::memcmp(&before, &startupRecord, sizeof before) == 0;
+  Trace("< SetStartupInfo " + StackResult(delta) + (unchanged ? "" : " RECORD CHANGED"));
+}
+
+void CallGetPluginInfo(const Module& module) {
+  Trace("> GetPluginInfo");
+  HostPluginInfoRecord info;
+  std::memset(&info, 0xA5, sizeof info);
+  uint32_t arguments[] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&info))};
+  int32_t delta = 0;
+  CallStdcall(module.getPluginInfo, arguments, 1, &delta);
+  auto word = [](uint32_t value) { return value == 0xA5A5A5A5u ? std::string("kept") : std::to_string(value); };
+  std::string list = "null";
+  std::string entries;
+  if (info.menuStringList != nullptr && info.menuStringList != reinterpret_cast<const char* const*>(0xA5A5A5A5u)) {
+    const char* key = reinterpret_cast<const char*>(info.menuStringList);
+    if (!host.menuLists.count(key)) host.menuLists[key] = static_cast<int>(host.menuLists.size()) + 1;
+    list = "L" + std::to_string(host.menuLists[key]);
+    for (int32_t i = 0; i < info.menuStringCount && i < 16; ++i)
+      entries += (i ? "," : "") + TextArgument(info.menuStringList[i]);
+    list += "[" + entries + "]";
+  }
+  Trace(Format("< GetPluginInfo size=%s w4=%s w8=%s w12=%s n16=%s list=%s n24=%s w28=%s n32=%s w36=%s %s",
+               word(info.structSize).c_str(), word(info.word4).c_str(), word(info.word8).c_str(),
+               word(info.list12).c_str(), word(info.count16).c_str(), list.c_str(),
+               word(static_cast<uint32_t>(info.menuStringCount)).c_str(), word(info.list28).c_str(),
+               word(info.count32).c_str(), word(info.word36).c_str(), StackResult(delta).c_str()));
+}
+
+std::string EventText(const INPUT_RECORD& event) {
+  if (host.interactive && event.EventType == KEY_EVENT) {
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    std::string name = key.wVirtualKeyCode == 0xBE   ? "."
+                       : key.wVirtualKeyCode == 0x76 ? "F7"
+                       : key.wVirtualKeyCode == 0x1B ? "Esc"
+                                                     : Hex(key.wVirtualKeyCode);
+    std::string event_text = Format("ConsoleInput %s%s %s", key.dwControlKeyState & 0x8 ? "Ctrl+" : "",
+                                    name.c_str(), key.bKeyDown ? "down" : "up");
+    return event_text;
+  }
+  if (event.EventType != KEY_EVENT) return Format("ConsoleInput event type=%u", event.EventType);
+  const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+  return Format("ConsoleInput key down=%d vk=%s scan=%s char=%d ctrl=%s", key.bKeyDown,
+                Hex(key.wVirtualKeyCode).c_str(), Hex(key.wVirtualScanCode).c_str(),
+                static_cast<unsigned char>(key.uChar.AsciiChar), Hex(key.dwControlKeyState).c_str());
+}
+
+void CallOpenPlugin(const Module& module) {
+  FlushConsoleInput();
+  Trace("> OpenPlugin 1 0");
+  uint32_t arguments[] = {1, 0};
+  int32_t delta = 0;
+  uint32_t result = CallStdcall(module.openPlugin, arguments, 2, &delta);
+  Trace(Format("< OpenPlugin -> %d %s", static_cast<int32_t>(result), StackResult(delta).c_str()));
+  // What the module queued into the console input, as the host reads it next.
+  bool available = false;
+  std::vector<INPUT_RECORD> events = ReadConsoleEvents(available);
+  if (!available) Trace("# no console: the input events cannot be read back");
+  for (const INPUT_RECORD& event : events) Trace(EventText(event));
+  if (!host.openScreens.empty()) Trace(Format("SCREEN NOT RESTORED (%zu)", host.openScreens.size()));
+  host.openScreens.clear();
+}
+
+void ResetHost() {
+  host.trace.clear();
+  host.panel.clear();
+  host.panelRecords.clear();
+  host.current = 0;
+  host.top = 0;
+  host.screens = 0;
+  host.openScreens.clear();
+  host.menuLists.clear();
+}
+
+// Applies the setup's registry values and folders, reads the panel, loads the module and
+// makes the calls. False when the setup itself failed.
+bool RunCalls(const std::string& modulePath) {
+  const Setup& setup = host.setup;
+  Trace("# host codepages " + CodePages());
+  if (terminalEventsDropped)
+    Trace(Format("# %d console input events of the terminal dropped at the start", terminalEventsDropped));
+  ClearRegistry(setup.name);
+  host.rootKey = CaseRegistryPath(setup.name) + "\\" + setup.rootKey;
+  for (const RegistryValue& value : setup.values)
+    if (!SetRegistryValue(setup.name, value)) {
+      Trace("SETUP FAILED: registry value " + Escaped(value.key + "\\" + value.name));
+      return false;
+    }
+  if (!PrepareFolders(setup)) {
+    Trace("SETUP FAILED: folders");
+    return false;
+  }
+  ReadPanel();
+  host.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.size()) - 1);
+  host.top = setup.top;
+  Module module;
+  if (!LoadModule(modulePath, module)) return true;
+  FillStartupRecord(modulePath);
+  for (const std::string& call : setup.calls) {
+    if (call == "SetStartupInfo")
+      CallSetStartupInfo(module);
+    else if (call == "GetPluginInfo")
+      CallGetPluginInfo(module);
+    else if (call == "OpenPlugin")
+      CallOpenPlugin(module);
+    else
+      Trace("UNKNOWN CALL " + call);
+  }
+  UnloadModule(module);
+  ClearRegistry(setup.name);
+  return true;
+}
+
+// ---- scripted mode -----------------------------------------------------------------------------
+
+int RunCase(const std::string& caseFolder, const std::string& modulePath) {
+  ResetHost();
+#ifdef _WIN32
+  const std::string separator = "\\";
+#else
+  const std::string separator = "/";
+#endif
+  host.tracePath = caseFolder + separator + "trace.txt";
+  host.setup = Setup();
+  if (!ReadSetup(caseFolder + separator + "setup.txt", host.setup)) {
+    Trace("SETUP FAILED: cannot read setup.txt");
+    WriteTrace();
+    return 1;
+  }
+  if (host.setup.name.empty()) host.setup.name = "case";
+  std::string work = caseFolder + separator + "work";
+  MakeFolder(work);
+  if (!ChangeFolder(work)) {
+    Trace("SETUP FAILED: cannot enter " + work);
+    WriteTrace();
+    return 1;
+  }
+  bool ok = RunCalls(modulePath);
+  std::string tree;
+  for (const std::string& line : Tree()) tree += Escaped(line) + "\n";
+  ChangeFolder(caseFolder);
+  WriteFile(caseFolder + separator + "tree.txt", tree);
+  WriteTrace();
+  return ok ? 0 : 1;
+}
+
+// ---- interactive mode --------------------------------------------------------------------------
+
+int RunInteractive(const std::string& modulePath, const std::string& setupPath, const std::string& tracePath) {
+  ResetHost();
+  host.interactive = true;
+  host.tracePath = tracePath;
+  host.setup = Setup();
+  if (!setupPath.empty() && !ReadSetup(setupPath, host.setup)) {
+    std::fprintf(stderr, "testhost: cannot read %s\n", setupPath.c_str());
+    return 2;
+  }
+  if (host.setup.name.empty()) host.setup.name = "interactive";
+  if (host.setup.calls.empty()) host.setup.calls = {"SetStartupInfo", "OpenPlugin"};
+  std::vector<std::string> before = Tree();
+  if (!RunCalls(modulePath)) {
+    std::fprintf(stderr, "testhost: the setup failed\n");
+    WriteTrace();
+    return 1;
+  }
+  for (const std::string& line : host.trace)
+    if (line.find("STACK MISMATCH") != std::string::npos || line.find("CHANGED") != std::string::npos ||
+        line.find("failed") != std::string::npos)
+      Draw("host: " + line + "\n");
+  bool handOff = false;
+  for (const std::string& line : host.trace) {
+    if (line.compare(0, 12, "ConsoleInput") != 0) continue;
+    if (!handOff) Draw("The panel is another plug-in's: the module queued keys, which the host reads next:\n");
+    handOff = true;
+    Draw("  " + line.substr(13) + "\n");
+  }
+  Draw("\n");
+  // The folders made: what is in the folder now and was not before.
+  std::set<std::string> old(before.begin(), before.end());
+  std::string made;
+  for (const std::string& line : Tree()) {
+    if (old.count(line)) continue;
+    std::string name = line.back() == '/' ? line.substr(0, line.size() - 1) : line;
+    size_t depth = std::count(name.begin(), name.end(), '/');
+    size_t slash = name.rfind('/');
+    made += std::string(2 * depth + 2, ' ') + (slash == std::string::npos ? name : name.substr(slash + 1)) + "\n";
+  }
+  Draw(made.empty() ? "No folder was made.\n" : "Folders made:\n" + made);
+  WriteTrace();
+  return 0;
+}
+
+}  // namespace testhost

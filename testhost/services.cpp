@@ -1,0 +1,201 @@
+#include "services.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+#include "host_platform.h"
+#include "host_state.h"
+#include "language.h"
+#include "panel.h"
+
+namespace testhost {
+
+// ---- the services, each __stdcall --------------------------------------------------------------
+
+int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          const char* helpTopic, void* itemsAddress, int32_t count) {
+  DWORD error = LastError();
+  Trace(Format("ShowDialog%s rect=%d,%d,%d,%d help=%s count=%d", ModuleArgument(moduleNumber).c_str(),
+               x1, y1, x2, y2, TextArgument(helpTopic).c_str(), count));
+  auto* items = static_cast<HostDialogItemRecord*>(itemsAddress);
+  int32_t edit = -1;
+  for (int32_t i = 0; i < count && i < 64; ++i) {
+    const HostDialogItemRecord& item = items[i];
+    std::string selected = Hex(item.selected);
+    if ((item.flags & 0x40000) && item.selected >= 0x10000)
+      selected = Quoted(reinterpret_cast<const char*>(static_cast<uintptr_t>(item.selected)));
+    size_t length = strnlen(item.text, sizeof item.text);
+    Trace(Format("  item%d type=%d x1=%d y1=%d x2=%d y2=%d focus=%d selected=%s flags=%s default=%d "
+                 "text=%s%s",
+                 i, item.type, item.x1, item.y1, item.x2, item.y2, item.focus, selected.c_str(),
+                 Hex(item.flags).c_str(), item.defaultButton,
+                 Quoted(std::string(item.text, length)).c_str(),
+                 length == sizeof item.text ? " UNTERMINATED" : ""));
+    if (item.type == 4 && edit < 0) edit = i;
+  }
+  Answer answer;
+  if (host.interactive) {
+    int32_t width = x2 > 0 ? x2 : 76, height = y2 > 0 ? y2 : 6;
+    if (host.hasPresetText) {
+      if (edit >= 0) {
+        std::snprintf(items[edit].text, sizeof items[edit].text, "%s", host.presetText.c_str());
+      }
+      DrawDialog(width, height, items, count);
+      Draw("(the text is typed, then Enter)\n\n");
+      answer.text = host.presetText;
+      host.hasPresetText = false;
+    } else {
+      DrawDialog(width, height, items, count);
+#ifdef _WIN32
+      Draw("Type the folder name and press Enter (Enter alone closes it with nothing typed):\n> ");
+#else
+      Draw("Type the folder name and press Enter (Ctrl-D closes the dialog as Escape does):\n> ");
+#endif
+      char line[1024];
+      bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+      SettleConsoleInput();  // the rest of the keys that typed the line
+      if (!got) {
+        answer.index = -1;
+      } else {
+        std::string text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (!text.empty() && text[0] == '\x1b') answer.index = -1;
+        answer.text = text;
+      }
+      Draw(answer.index < 0 ? "\n(the dialog is closed as by Escape)\n\n" : "\n");
+    }
+  } else if (!host.setup.answers.empty()) {
+    answer = host.setup.answers.front();
+    host.setup.answers.pop_front();
+  } else {
+    Trace("  NO ANSWER LEFT: closed with Escape");
+    answer.index = -1;
+  }
+  if (answer.index >= 0 && edit >= 0) {
+    std::snprintf(items[edit].text, sizeof items[edit].text, "%s", answer.text.c_str());
+    Trace(Format("  -> %d typed=%s", answer.index, Quoted(items[edit].text).c_str()));
+  } else {
+    Trace(Format("  -> %d", answer.index));
+  }
+  SetLastErrorValue(error);
+  return answer.index;
+}
+
+int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* helpTopic,
+                           const char* const* items, int32_t count, int32_t buttons) {
+  DWORD error = LastError();  // first of all: the code the host describes
+  std::string line = Format("ShowMessage%s flags=%u help=%s items=", ModuleArgument(moduleNumber).c_str(),
+                            flags, TextArgument(helpTopic).c_str());
+  for (int32_t i = 0; i < count && i < 64; ++i) line += (i ? "," : "") + TextArgument(items[i]);
+  line += Format(" count=%d buttons=%d", count, buttons);
+  if (flags & 2) line += Format(" lasterror=%u", error);
+  Trace(line);
+  if (host.interactive && count > 0 && items) {
+    std::vector<std::string> lines;
+    int32_t textCount = count - std::max(buttons, 0);
+    for (int32_t i = 1; i < textCount; ++i) lines.push_back(items[i] ? items[i] : "");
+    if (flags & 2) lines.push_back(ErrorDescription(error) + Format(" (%u)", error));
+    std::string buttonRow;
+    for (int32_t i = std::max(textCount, 1); i < count; ++i)
+      buttonRow += std::string(buttonRow.empty() ? "" : " ") + "[ " + (items[i] ? items[i] : "") + " ]";
+    DrawBox(items[0] ? items[0] : "", lines, buttonRow);
+    Draw("\n");
+  }
+  SetLastErrorValue(error);
+  return 0;
+}
+
+const char* WINAPI LookupMessage(int32_t moduleNumber, int32_t number) {
+  DWORD error = LastError();
+  Trace(Format("LookupMessage%s %d", ModuleArgument(moduleNumber).c_str(), number));
+  const char* text = host.noMessage.c_str();
+  if (number >= 0 && number < static_cast<int32_t>(host.messages.size()))
+    text = host.messages[number].c_str();
+  else
+    Trace("  -> no such message");
+  SetLastErrorValue(error);  // a lookup leaves the last-error value alone
+  return text;
+}
+
+int32_t WINAPI PanelControl(void* panel, int32_t command, void* parameter) {
+  DWORD error = LastError();
+  uint32_t handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(panel));
+  std::string prefix = "PanelControl" + (handle == kNoPanel ? std::string() : " panel=" + Hex(handle) + "!");
+  uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(parameter));
+  switch (command) {
+    case 1: {  // GetActivePanelInfo
+      auto* info = static_cast<HostPanelInfoRecord*>(parameter);
+      std::memset(info, 0, sizeof *info);
+      host.panelRecords.emplace_back(host.panel.size());
+      std::vector<HostPanelItemRecord>& records = host.panelRecords.back();
+      for (size_t i = 0; i < host.panel.size(); ++i) {
+        std::memset(&records[i], 0, sizeof records[i]);
+        records[i].fileAttributes = host.panel[i].folder ? 0x10 : 0x20;
+        std::snprintf(records[i].fileName, sizeof records[i].fileName, "%s",
+                      host.panel[i].name.c_str());
+      }
+      info->structSize = sizeof *info;
+      info->plugin = host.setup.pluginPanel ? 1 : 0;
+      info->visible = 1;
+      info->focus = 1;
+      info->items = records.data();
+      info->itemCount = static_cast<int32_t>(records.size());
+      info->currentItem = host.current;
+      info->topItem = host.top;
+      Trace(Format("%s GetActivePanelInfo -> plugin=%d count=%d current=%d top=%d", prefix.c_str(),
+                   info->plugin, info->itemCount, info->currentItem, info->topItem));
+      break;
+    }
+    case 3:
+    case 4:
+      Trace(Format("%s %s %s", prefix.c_str(), command == 3 ? "UpdateActivePanel" : "UpdateOtherPanel",
+                   value <= 0xFFFF ? std::to_string(value).c_str() : Hex(value).c_str()));
+      if (command == 3) ReadPanel();
+      break;
+    case 5: {
+      if (parameter == nullptr) {
+        Trace(prefix + " RedrawActivePanel null");
+        break;
+      }
+      auto* redraw = static_cast<HostPanelRedrawRecord*>(parameter);
+      host.current = redraw->currentItem;
+      host.top = redraw->topItem;
+      Trace(Format("%s RedrawActivePanel current=%d top=%d %s", prefix.c_str(), redraw->currentItem,
+                   redraw->topItem, PanelName(redraw->currentItem).c_str()));
+      if (host.interactive) DrawPanel("redrawn");
+      break;
+    }
+    case 6:
+      Trace(prefix + " RedrawOtherPanel " + (parameter ? Hex(value) : "null"));
+      break;
+    default:
+      Trace(Format("%s command=%d parameter=%s", prefix.c_str(), command, Hex(value).c_str()));
+  }
+  SetLastErrorValue(error);
+  return 1;
+}
+
+void* WINAPI SaveScreenArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  DWORD error = LastError();
+  uint32_t handle = 0x5C000000u + static_cast<uint32_t>(++host.screens);
+  host.openScreens.insert(handle);
+  Trace(Format("SaveScreenArea %d,%d,%d,%d -> h%d", x1, y1, x2, y2, host.screens));
+  SetLastErrorValue(error);
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(handle));
+}
+
+void WINAPI RestoreScreenArea(void* screen) {
+  DWORD error = LastError();
+  uint32_t handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screen));
+  if (host.openScreens.erase(handle))
+    Trace(Format("RestoreScreenArea h%u", handle - 0x5C000000u));
+  else
+    Trace("RestoreScreenArea unknown " + Hex(handle) + "!");
+  SetLastErrorValue(error);
+}
+
+}  // namespace testhost
