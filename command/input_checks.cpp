@@ -50,10 +50,10 @@ char AnsiToOemChar(char c) {
 void WriteBackCase(char* text, const char* ansi, const char* cased) {
   for (size_t i = 0; ansi[i] != 0; ++i) {
     if (cased[i] == ansi[i]) continue;
-    bool typedConverts = OemToAnsiChar(text[i]) == ansi[i] && AnsiToOemChar(ansi[i]) == text[i];
+    bool typedComesBack = AnsiToOemChar(ansi[i]) == text[i];
     char changed = AnsiToOemChar(cased[i]);
-    bool changedConverts = OemToAnsiChar(changed) == cased[i];
-    if (typedConverts && changedConverts) text[i] = changed;
+    bool changedComesBack = OemToAnsiChar(changed) == cased[i];
+    if (typedComesBack && changedComesBack) text[i] = changed;
   }
 }
 
@@ -92,7 +92,7 @@ void ApplyNameCase(char* text) {
   char ansi[typedTextSize];
   char cased[typedTextSize];
   AnsiCopy(text, ansi);
-  std::memcpy(cased, ansi, sizeof cased);
+  std::memcpy(cased, ansi, std::strlen(ansi) + 1);
   if (createCapitalized != 0)
     CapitalizeWords(cased);
   else

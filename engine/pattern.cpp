@@ -110,10 +110,11 @@ bool FormatValue(const ElementRange& range, int32_t number, char* value, size_t 
     value[1] = 0;
     return true;
   }
-  const char* format = range.kind == DecimalRange ? "%0*d" : range.capitals ? "%0*X" : "%0*x";
-  // Unsigned, so that a negative hexadecimal value prints its 32-bit pattern; decimal
-  // values are never negative.
-  int written = std::snprintf(value, size, format, range.width, static_cast<unsigned>(number));
+  // A negative hexadecimal value prints its 32-bit pattern.
+  int written = range.kind == DecimalRange
+                    ? std::snprintf(value, size, "%0*d", range.width, number)
+                    : std::snprintf(value, size, range.capitals ? "%0*X" : "%0*x", range.width,
+                                    static_cast<unsigned>(number));
   return written >= 0 && static_cast<size_t>(written) < size;
 }
 
