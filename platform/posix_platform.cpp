@@ -113,11 +113,13 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
   return ERROR_SUCCESS;
 }
 
+unsigned char FoldedNameByte(unsigned char c);
+
 bool SameIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size(); ++i) {
-    if (b[i] == 0 || std::tolower(static_cast<unsigned char>(a[i])) !=
-                         std::tolower(static_cast<unsigned char>(b[i])))
+    if (b[i] == 0 || FoldedNameByte(static_cast<unsigned char>(a[i])) !=
+                         FoldedNameByte(static_cast<unsigned char>(b[i])))
       return false;
   }
   return b[i] == 0;
@@ -311,6 +313,18 @@ CodePages& Pages() {
     return initial;
   }();
   return pages;
+}
+
+// A byte of a name (in the console code page) as Windows compares names, letter case
+// ignored: a letter is folded through the ANSI page where it converts both ways.
+unsigned char FoldedNameByte(unsigned char c) {
+  if (c < 0x80) return static_cast<unsigned char>(std::tolower(c));
+  const CodePages& pages = Pages();
+  unsigned char ansi = pages.oemToAnsi[c];
+  if (pages.ansiToOem[ansi] != c) return c;
+  unsigned char lower = pages.lower[ansi];
+  unsigned char back = pages.ansiToOem[lower];
+  return pages.oemToAnsi[back] == lower ? back : c;
 }
 
 void MapInPlace(LPCSTR source, LPSTR destination, const unsigned char* table) {

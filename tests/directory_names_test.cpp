@@ -43,6 +43,17 @@ TEST(CreateDirectoryA, TreatsNamesAsWindowsDoes) {
   EXPECT_EQ("a/\nb/\nc/\nd/\nd/e/\nh/\nh/i/\n", FolderTree());
 }
 
+TEST(CreateDirectoryA, IgnoresTheCaseOfLettersBeyondAscii) {
+#ifdef _WIN32
+  SetFileApisToOEM();  // names in the console code page, as the host has them
+#endif
+  ScratchFolder folder;
+  EXPECT_TRUE(CreateDirectoryA("\x82", nullptr));   // é in code page 437
+  EXPECT_FALSE(CreateDirectoryA("\x90", nullptr));  // É
+  EXPECT_EQ(183u, GetLastError());
+  EXPECT_TRUE(CreateDirectoryA("\x81", nullptr));   // ü is not é
+}
+
 TEST(CreateDirectoryA, ANameOfMaxPathCharactersIsTooLong) {
   ScratchFolder folder;
   std::string name = std::string(200, 'm') + "\\" + std::string(100, 'n');
