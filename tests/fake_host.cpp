@@ -12,11 +12,8 @@ namespace {
 
 FakeHost* active = nullptr;
 
-// Records and keeps the module's panel records: the host owns the entries' storage.
-struct PanelStorage {
-  std::vector<unsigned char> items;
-};
-PanelStorage panelStorage;
+// The panel's entries as the host hands them out; valid until the next listing.
+std::vector<unsigned char> panelItems;
 
 std::string Quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
 
@@ -63,12 +60,12 @@ int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* hel
 
 void FillPanelInfo(unsigned char* record) {
   std::vector<std::string>& names = active->panelNames;
-  panelStorage.items.assign(names.size() * 366 + 1, 0);
+  panelItems.assign(names.size() * 366 + 1, 0);
   for (size_t i = 0; i < names.size(); ++i)
-    std::strncpy(reinterpret_cast<char*>(&panelStorage.items[i * 366 + 44]), names[i].c_str(), 259);
+    std::strncpy(reinterpret_cast<char*>(&panelItems[i * 366 + 44]), names[i].c_str(), 259);
   std::memset(record, 0, 496);
   int32_t plugin = active->pluginPanel ? 1 : 0;
-  uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(panelStorage.items.data()));
+  uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(panelItems.data()));
   int32_t count = static_cast<int32_t>(names.size());
   std::memcpy(record + 4, &plugin, 4);
   std::memcpy(record + 24, &address, 4);
