@@ -93,6 +93,11 @@ LPSTR WINAPI CharLowerA(LPSTR textOrChar);
 HANDLE WINAPI GetStdHandle(DWORD which);
 BOOL WINAPI WriteConsoleInputA(HANDLE input, const INPUT_RECORD* records, DWORD count,
                                LPDWORD written);
+BOOL WINAPI GetNumberOfConsoleInputEvents(HANDLE input, LPDWORD count);
+BOOL WINAPI PeekConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
+BOOL WINAPI ReadConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
+
+DWORD WINAPI GetTickCount();
 }
 
 #endif

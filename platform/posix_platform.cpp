@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <wctype.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct DirectoryFaults {
   bool recordOnly = false;
   std::vector<std::string> recorded;
   std::string driveRoot;
+  void (*observer)(const char* name, int call) = nullptr;
 };
 
 DirectoryFaults& Faults() {
@@ -351,9 +353,12 @@ LPSTR ChangeCase(LPSTR argument, const unsigned char* table) {
 
 // ---- console -----------------------------------------------------------------------
 
+// One input buffer, as a console has: WriteConsoleInputA appends to it, the reading
+// calls take from its front.
 struct Console {
   std::vector<INPUT_RECORD> input;
   bool attached = true;
+  void (*feeder)() = nullptr;
 };
 
 Console& TheConsole() {
@@ -362,6 +367,38 @@ Console& TheConsole() {
 }
 
 HANDLE const consoleInputHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x1C));
+
+bool IsConsoleInput(HANDLE input) {
+  if (input == consoleInputHandle && TheConsole().attached) return true;
+  lastError = 6;  // ERROR_INVALID_HANDLE
+  return false;
+}
+
+// Hands out up to `length` events from the front of the buffer; `take` removes them.
+BOOL ReadEvents(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read, bool take) {
+  if (read) *read = 0;
+  if (!IsConsoleInput(input)) return FALSE;
+  Console& console = TheConsole();
+  if (console.feeder) console.feeder();
+  DWORD count = std::min<DWORD>(length, static_cast<DWORD>(console.input.size()));
+  std::copy(console.input.begin(), console.input.begin() + count, records);
+  if (take) console.input.erase(console.input.begin(), console.input.begin() + count);
+  if (read) *read = count;
+  return TRUE;
+}
+
+// ---- clock -------------------------------------------------------------------------
+
+struct Clock {
+  bool fake = false;
+  DWORD now = 0;
+  DWORD step = 0;
+};
+
+Clock& TheClock() {
+  static Clock clock;
+  return clock;
+}
 
 }  // namespace
 
@@ -377,6 +414,7 @@ BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
   DirectoryFaults& faults = Faults();
   ++faults.calls;
   std::string text = name ? name : "";
+  if (faults.observer) faults.observer(text.c_str(), faults.calls);
   DWORD code = ERROR_SUCCESS;
   bool injected = faults.failAt > 0 && (faults.calls == faults.failAt ||
                                         (faults.fromThenOn && faults.calls > faults.failAt));
@@ -461,13 +499,39 @@ HANDLE WINAPI GetStdHandle(DWORD which) {
 BOOL WINAPI WriteConsoleInputA(HANDLE input, const INPUT_RECORD* records, DWORD count,
                                LPDWORD written) {
   if (written) *written = 0;
-  if (input != consoleInputHandle || !TheConsole().attached) {
-    lastError = 6;  // ERROR_INVALID_HANDLE
-    return FALSE;
-  }
+  if (!IsConsoleInput(input)) return FALSE;
   for (DWORD i = 0; i < count; ++i) TheConsole().input.push_back(records[i]);
   if (written) *written = count;
   return TRUE;
+}
+
+BOOL WINAPI GetNumberOfConsoleInputEvents(HANDLE input, LPDWORD count) {
+  if (count) *count = 0;
+  if (!IsConsoleInput(input)) return FALSE;
+  if (TheConsole().feeder) TheConsole().feeder();
+  if (count) *count = static_cast<DWORD>(TheConsole().input.size());
+  return TRUE;
+}
+
+BOOL WINAPI PeekConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read) {
+  return ReadEvents(input, records, length, read, false);
+}
+
+BOOL WINAPI ReadConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read) {
+  return ReadEvents(input, records, length, read, true);
+}
+
+DWORD WINAPI GetTickCount() {
+  Clock& clock = TheClock();
+  if (!clock.fake) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                              static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+  }
+  DWORD reading = clock.now;
+  clock.now += clock.step;
+  return reading;
 }
 
 }  // extern "C"
@@ -494,6 +558,11 @@ bool SetCodePages(int oem, int ansi) {
 
 std::vector<INPUT_RECORD>& ConsoleInput() { return TheConsole().input; }
 void SetConsoleAttached(bool attached) { TheConsole().attached = attached; }
+void SetConsoleInputFeeder(void (*feeder)()) { TheConsole().feeder = feeder; }
+
+void SetFakeClock(DWORD start, DWORD stepPerCall) { TheClock() = Clock{true, start, stepPerCall}; }
+void AdvanceClock(DWORD milliseconds) { TheClock().now += milliseconds; }
+void UseRealClock() { TheClock() = Clock(); }
 
 void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
   Faults().failAt = nth;
@@ -502,6 +571,10 @@ void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
 }
 
 void SetCreateDirectoryRecordOnly(bool recordOnly) { Faults().recordOnly = recordOnly; }
+
+void SetCreateDirectoryObserver(void (*observer)(const char* name, int call)) {
+  Faults().observer = observer;
+}
 
 const std::vector<std::string>& CreateDirectoryCalls() { return Faults().recorded; }
 

@@ -21,16 +21,28 @@ int ClosedKeyCount();
 // Supported pairs: 437/1252 (the default) and 866/1251.
 bool SetCodePages(int oem, int ansi);
 
-// Console input queue written by WriteConsoleInputA.
+// The console's input buffer: WriteConsoleInputA appends to it, ReadConsoleInputA takes
+// from its front, PeekConsoleInputA and GetNumberOfConsoleInputEvents look at it.
 std::vector<INPUT_RECORD>& ConsoleInput();
-// When false, GetStdHandle(STD_INPUT_HANDLE) returns no console and writes fail.
+// When false, GetStdHandle(STD_INPUT_HANDLE) returns no console and its calls fail.
 void SetConsoleAttached(bool attached);
+// Called before each reading call looks at the buffer, so that a host in a terminal can
+// put the keys typed meanwhile into it; null for none.
+void SetConsoleInputFeeder(void (*feeder)());
+
+// GetTickCount: the real monotonic clock by default; a fake one starts at `start` and
+// advances by `stepPerCall` after each reading, and by AdvanceClock.
+void SetFakeClock(DWORD start, DWORD stepPerCall);
+void AdvanceClock(DWORD milliseconds);
+void UseRealClock();
 
 // CreateDirectoryA faults: the call numbered `nth` (1-based, counted from the last
 // ResetCreateDirectory) fails with `code`; with `fromThenOn`, every later call too.
 void FailCreateDirectory(int nth, DWORD code, bool fromThenOn);
 // Record names instead of creating them; a recorded call succeeds.
 void SetCreateDirectoryRecordOnly(bool recordOnly);
+// Called at the start of every CreateDirectoryA with its name and number; null for none.
+void SetCreateDirectoryObserver(void (*observer)(const char* name, int call));
 const std::vector<std::string>& CreateDirectoryCalls();
 void ResetCreateDirectory();
 

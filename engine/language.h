@@ -1,0 +1,36 @@
+// The language's entry point: a typed text, read as a quoted name, a plain list or a
+// pattern, checked and made into folders.
+#pragma once
+
+#include <cstdint>
+
+#include "platform.h"
+#include "request.h"
+
+enum TextVerdict {
+  TextAccepted,
+  TextNestedBraces,     // an opening brace inside a group
+  TextUnbalancedBrace,  // a closing brace without an opening one
+  TextTooLong,          // the work text would not fit in a path (259 characters)
+};
+
+// What a typed text stands for: the work text, and whether it is one literal path.
+struct WorkText {
+  char text[MAX_PATH];
+  bool literal;
+};
+
+// The brace checks alone: nested braces win over an unbalanced one.
+TextVerdict CheckBraces(const char* typed);
+
+// Checks the typed text and chooses its form: between double quotes, one literal name;
+// with a semicolon and no brace, a plain list; otherwise a pattern or a single name.
+TextVerdict ReadTypedText(const char* typed, WorkText* work);
+
+// How many paths the work text names, without expanding it; an upper bound where some
+// come out blank. Saturates at the largest 64-bit number.
+uint64_t CountPaths(const WorkText* work);
+
+// Makes every folder the typed text names, through `request`'s hooks; nothing when the
+// verdict is not TextAccepted. The request's counts and first folder tell the rest.
+TextVerdict MakeFolders(Request* request, const char* typed);

@@ -1,0 +1,66 @@
+// One request: one typed text made into folders. The front end fills in its part of the
+// record and hands it to MakeFolders; the engine keeps the request's state in the rest and
+// reaches the user only through the hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform.h"
+
+struct Request;
+
+// Tells the user that `name` could not be made, for the Win32 `code`; the thread's
+// last-error value holds `code` when it is called.
+typedef void (*ReportFailureHook)(Request* request, const char* name, DWORD code);
+// Called at most every 100 ms while the request runs, and once before its first folder:
+// looks at the keyboard, draws progress, and may set `stop`.
+typedef void (*PollHook)(Request* request);
+// Told of each folder made (optional).
+typedef void (*FolderMadeHook)(Request* request, const char* name);
+// With `listPath` set, each path the text names goes there and nothing is made.
+typedef void (*ListPathHook)(Request* request, const char* path);
+
+// How often the poll hook may be called, in milliseconds.
+const DWORD pollInterval = 100;
+
+struct Request {
+  // The front end's part: left as it is by the engine.
+  void* context;
+  ReportFailureHook reportFailure;
+  PollHook poll;                  // may be null
+  FolderMadeHook folderMade;      // may be null
+  ListPathHook listPath;          // may be null
+
+  // The engine's part: set up by MakeFolders (or StartRequest) for each request.
+  char firstCreated[MAX_PATH];    // the first folder made; empty until one is
+  const char* currentPath;        // the path being made, while a hook runs; else null
+  uint64_t total;                 // the paths the text names, at most (saturating)
+  uint64_t pathsDone;
+  uint64_t foldersMade;
+  uint64_t failures;
+  uint64_t failuresNotShown;      // counted while showFailures is off
+  char firstNotShown[MAX_PATH];   // the first of those, and its code
+  DWORD firstNotShownCode;
+  bool stop;                      // set by a hook: no further folder is asked for
+  bool showFailures;              // cleared by a hook: failures are counted, not reported
+  DWORD startTick;
+  DWORD lastPollTick;
+  bool polled;                    // the first poll has been made
+
+  // The last path walked, and which of its prefixes are known to exist: the first i
+  // bytes for each i with knownExists[i]. A later path that begins with the same bytes
+  // does not ask for them again.
+  char knownPath[MAX_PATH];
+  bool knownExists[MAX_PATH];
+};
+
+// Sets up the engine's part of the record for a new request whose text names `total`
+// paths; the front end's part is kept.
+void StartRequest(Request* request, uint64_t total);
+
+// False once the request is to stop. Polls when the interval has passed; a front end's
+// hook that sets `stop` takes effect at the next folder.
+bool MayGoOn(Request* request);
+
+// One failure: reported through the hook while failures are shown, else counted.
+void ReportFailure(Request* request, const char* name, DWORD code);
