@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "language.h"
 #include "platform.h"
 #include "startup.h"
 #include "text_buffers.h"
@@ -75,15 +76,9 @@ ScanResult ScanInput(const char* text) {
   ScanResult result = {false, false, false};
   char ansi[typedTextSize];
   AnsiCopy(text, ansi);
-  int depth = 0;
-  for (const char* c = ansi; *c != 0; ++c) {
+  for (const char* c = ansi; *c != 0; ++c)
     if (LowerChar(*c) != *c) result.hasCapital = true;
-    if (*c == '{') {
-      if (++depth >= 2) result.nestedBraces = true;
-    } else if (*c == '}') {
-      if (--depth < 0) result.unbalancedBrace = true;
-    }
-  }
+  ScanBraces(ansi, &result.nestedBraces, &result.unbalancedBrace);
   return result;
 }
 

@@ -6,7 +6,8 @@
 #include "exports.h"
 #include "host_services.h"
 #include "input_checks.h"
-#include "pattern.h"
+#include "language.h"
+#include "request_hooks.h"
 #include "text_buffers.h"
 
 namespace {
@@ -44,39 +45,28 @@ void SetItemText(DialogItemRecord* item, const char* text) {
   CopyChars(item->data, sizeof item->data, text, length);
 }
 
-bool IsQuoted(const char* text, size_t length) {
-  return length > 0 && text[0] == '"' && text[length - 1] == '"';
+// A panel entry's name as the file system takes it: trailing dots and spaces dropped, and
+// in capitals by the platform's rules, so that names differing only in case compare equal.
+void FileSystemName(const char* name, size_t length, char* folded) {
+  while (length > 0 && (name[length - 1] == '.' || name[length - 1] == ' ')) --length;
+  CopyChars(folded, MAX_PATH, name, length);
+  OemToCharA(folded, folded);
+  CharUpperA(folded);
 }
 
-// Creates what the typed text names; false when its work text would not fit in a path
-// buffer, and nothing was created.
-bool CreateFromText(const char* text) {
-  size_t length = std::strlen(text);
-  char work[MAX_PATH];
-  if (IsQuoted(text, length)) {
-    size_t inner = length >= 2 ? length - 2 : 0;
-    if (!CopyChars(work, sizeof work, text + 1, inner)) return false;
-    CreatePath(work);
-    return true;
+// The index of the entry that the first name of `path` stands for, or -1.
+int32_t FindPanelItem(const PanelInfoRecord& panel, const char* path) {
+  size_t length = 0;
+  while (length < MAX_PATH - 1 && path[length] != 0 && !IsPathSeparator(path[length])) ++length;
+  char wanted[MAX_PATH];
+  FileSystemName(path, length, wanted);
+  if (wanted[0] == 0) return -1;
+  for (int32_t i = 0; i < panel.itemCount; ++i) {
+    const char* entry = panel.items[i].fileName;
+    char folded[MAX_PATH];
+    FileSystemName(entry, strnlen(entry, sizeof panel.items[i].fileName - 1), folded);
+    if (std::strcmp(folded, wanted) == 0) return i;
   }
-  bool plainList = std::strchr(text, '{') == nullptr && std::strchr(text, ';') != nullptr;
-  if (plainList) {
-    if (!CopyText(work, sizeof work, "{") || !AppendText(work, sizeof work, text) ||
-        !AppendText(work, sizeof work, "}"))
-      return false;
-  } else if (!CopyText(work, sizeof work, text)) {
-    return false;
-  }
-  ExpandPattern(work);
-  return true;
-}
-
-// The index of the entry named exactly `name`, or -1.
-int32_t FindPanelItem(const PanelInfoRecord& panel, const char* name) {
-  if (name[0] == 0) return -1;
-  for (int32_t i = 0; i < panel.itemCount; ++i)
-    if (std::strncmp(panel.items[i].fileName, name, sizeof panel.items[i].fileName) == 0)
-      return i;
   return -1;
 }
 
@@ -84,7 +74,7 @@ void SendPanelCommand(int32_t command, void* parameter) {
   HostServices.PanelControl(noPanelHandle, command, parameter);
 }
 
-void RefreshPanels(HANDLE screen) {
+void RefreshPanels(HANDLE screen, const char* firstCreated) {
   HostServices.RestoreScreenArea(screen);
   SendPanelCommand(UpdateActivePanel, reinterpret_cast<void*>(1));
   PanelInfoRecord panel = {};  // a host that fills less leaves zeros, not stack bytes
@@ -141,13 +131,16 @@ void RunMakeFolder() {
   }
   if (!scan.hasCapital) ApplyNameCase(text);
 
-  firstCreated[0] = 0;
-  if (!CreateFromText(text)) {
+  Request request;
+  CommandProgress progress;
+  SetCommandHooks(&request, &progress);
+  if (MakeFolders(&request, text) == TextTooLong) {
     ShowWarning(nameTooLongItems, MsgNameTooLong);
     HostServices.RestoreScreenArea(screen);
     return;
   }
-  RefreshPanels(screen);
+  ShowFailureSummary(&request);
+  RefreshPanels(screen, request.firstCreated);
 }
 
 void BuildDialogItems(const DialogItemTemplate* templates, DialogItemRecord* items,

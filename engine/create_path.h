@@ -1,11 +1,22 @@
 // Creation of one folder path with every folder along it.
 #pragma once
 
-#include "platform.h"
+#include <cstddef>
 
-// The first folder the current request created; emptied by the command before it starts.
-extern char firstCreated[MAX_PATH];
+#include "request.h"
 
 // Creates `path` (at most 259 characters), parent before child, reporting each failure
-// in a message box without stopping. The path is cut in place and restored.
-void CreatePath(char* path);
+// through the request without stopping. A backslash or a forward slash separates
+// folders; trailing separators are dropped, and a root (the empty prefix before a
+// leading separator, a drive such as C:, and \\server and \\server\share) is never asked
+// for. A folder this request already made or found is not asked for again. The path is
+// cut in place and restored.
+void CreatePath(Request* request, char* path);
+
+// Hands `path` to the request's listPath hook in place of creating it, as it stands.
+void ListPath(Request* request, const char* path);
+
+bool IsPathSeparator(char c);
+
+// Whether the first `length` bytes of `path` name a root.
+bool IsRootPrefix(const char* path, size_t length);

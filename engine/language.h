@@ -20,7 +20,10 @@ struct WorkText {
   bool literal;
 };
 
-// The brace checks alone: nested braces win over an unbalanced one.
+// The brace checks: whether an opening brace stands inside a group, and whether a closing
+// brace has no opening one.
+void ScanBraces(const char* text, bool* nested, bool* unbalanced);
+// Their verdict: nested braces win over an unbalanced one.
 TextVerdict CheckBraces(const char* typed);
 
 // Checks the typed text and chooses its form: between double quotes, one literal name;

@@ -119,22 +119,34 @@ bool FormatValue(const ElementRange& range, int32_t number, char* value, size_t 
 }
 
 // Finishes the candidate whose prefix and value stand in `candidate`, and expands it.
-void ExpandCandidate(char* candidate, const char* suffix) {
-  if (AppendText(candidate, MAX_PATH, suffix)) ExpandPattern(candidate);
+void ExpandCandidate(Request* request, char* candidate, const char* suffix) {
+  if (AppendText(candidate, MAX_PATH, suffix)) ExpandPattern(request, candidate);
 }
 
 // Expands one candidate for each value of the element just read; `value` is where the
-// value stands in `candidate`, after the prefix.
-void ExpandValues(const ElementRange& range, char* candidate, char* value, size_t size,
-                  const char* suffix) {
+// value stands in `candidate`, after the prefix. A stop ends the values at once.
+void ExpandValues(Request* request, const ElementRange& range, char* candidate, char* value,
+                  size_t size, const char* suffix) {
   if (range.kind == LiteralElement) {
-    ExpandCandidate(candidate, suffix);
+    ExpandCandidate(request, candidate, suffix);
     return;
   }
   for (int32_t number = range.first;; ++number) {
-    if (FormatValue(range, number, value, size)) ExpandCandidate(candidate, suffix);
+    if (!MayGoOn(request)) return;
+    if (FormatValue(range, number, value, size)) ExpandCandidate(request, candidate, suffix);
     if (number == range.second) break;  // never past the largest value: no wrap-around
   }
+}
+
+// The number of values of a range; 1 for a literal.
+uint64_t ValueCount(const ElementRange& range) {
+  if (range.kind == LiteralElement) return 1;
+  return static_cast<uint64_t>(static_cast<int64_t>(range.second) - range.first + 1);
+}
+
+uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
+  if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+  return a * b;
 }
 
 }  // namespace
@@ -143,11 +155,14 @@ void ExpandValues(const ElementRange& range, char* candidate, char* value, size_
 // which does not change; each candidate is built in one buffer: the prefix, then each
 // value and the suffix in turn. A value is never longer than its element, so every
 // candidate is shorter than the text and fits.
-int32_t ExpandPattern(char* text) {
+int32_t ExpandPattern(Request* request, char* text) {
   if (std::strlen(text) >= MAX_PATH) return 0;
   size_t prefixLength = SpanTo(text, MAX_PATH, '{');
   if (text[prefixLength] == 0) {
-    CreatePath(text);
+    if (request->listPath)
+      ListPath(request, text);
+    else
+      CreatePath(request, text);
     return 0;
   }
   const char* group = text + prefixLength + 1;
@@ -166,11 +181,40 @@ int32_t ExpandPattern(char* text) {
     size_t elementLength = SpanTo(group + position, groupLength - position, ';');
     ElementRange range;
     if (ReadElement(group + position, elementLength, &range, value, valueSize))
-      ExpandValues(range, candidate, value, valueSize, suffix);
+      ExpandValues(request, range, candidate, value, valueSize, suffix);
+    if (request->stop) return 1;
     position += elementLength;
     if (position < groupLength && group[position] == ';') ++position;
   } while (position < groupLength);
   return 1;
+}
+
+// Each group multiplies the count by its values; a value that brings a brace of its own
+// into a candidate is not followed, so the count is an upper bound only where values
+// come out blank or open groups anew.
+uint64_t CountPatternPaths(const char* text) {
+  if (std::strlen(text) >= MAX_PATH) return 0;
+  uint64_t count = 1;
+  const char* rest = text;
+  for (;;) {
+    const char* open = rest + SpanTo(rest, MAX_PATH, '{');
+    if (*open == 0) return count;
+    const char* group = open + 1;
+    size_t groupLength = SpanTo(group, MAX_PATH, '}');
+    uint64_t values = 0;
+    size_t position = 0;
+    do {
+      size_t elementLength = SpanTo(group + position, groupLength - position, ';');
+      ElementRange range;
+      char value[MAX_PATH];
+      if (ReadElement(group + position, elementLength, &range, value, sizeof value))
+        values += ValueCount(range);
+      position += elementLength;
+      if (position < groupLength && group[position] == ';') ++position;
+    } while (position < groupLength);
+    count = SaturatingProduct(count, values);
+    rest = group[groupLength] == '}' ? group + groupLength + 1 : group + groupLength;
+  }
 }
 
 int32_t SplitRange(char* workCopy) {

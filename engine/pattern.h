@@ -3,10 +3,17 @@
 
 #include <cstdint>
 
-// Hands every path that `text` names to CreatePath, in their fixed order. `text` is at
-// most 259 characters and is left as it was; a longer text names nothing. The result is
-// 0 when the text holds no opening brace, 1 otherwise.
-int32_t ExpandPattern(char* text);
+#include "request.h"
+
+// Hands every path that `text` names to CreatePath (or, with the request's listPath hook,
+// to ListPath), in their fixed order. `text` is at most 259 characters and is left as it
+// was; a longer text names nothing. A stop of the request makes every level return at
+// once. The result is 0 when the text holds no opening brace, 1 otherwise.
+int32_t ExpandPattern(Request* request, char* text);
+
+// How many paths `text` names, the product of each group's value count, without
+// expanding it; saturates at the largest 64-bit number.
+uint64_t CountPatternPaths(const char* text);
 
 // Finds the separator of a range element and removes, in place, the escaping
 // backslashes before it; the separator's position, or -1 when there is none.

@@ -53,6 +53,14 @@ enum MessageNumber : int32_t {
   MsgCreateFailed = 6,
   MsgOk = 7,
   MsgNameTooLong = 8,
+  MsgProgressOf = 9,
+  MsgEscToStop = 10,
+  MsgStopQuestion = 11,
+  MsgFoldersMade = 12,
+  MsgStop = 13,
+  MsgGoOn = 14,
+  MsgGoOnQuietly = 15,
+  MsgNotMade = 16,
 };
 
 enum : uint32_t {

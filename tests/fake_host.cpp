@@ -54,8 +54,14 @@ int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* hel
   line << " buttons=" << buttons;
   if (flags & MsgFlagSystemError) line << " error=" << error;
   active->trace.push_back(line.str());
+  if (active->onMessage) active->onMessage();
+  int32_t answer = buttons > 0 ? 0 : -1;
+  if (buttons > 0 && !active->answers.empty()) {
+    answer = active->answers.front();
+    active->answers.pop_front();
+  }
   SetLastError(error);
-  return 0;
+  return answer;
 }
 
 void FillPanelInfo(unsigned char* record) {
@@ -127,3 +133,28 @@ std::vector<std::string> ListCurrentFolder() {
   names.insert(names.begin(), "..");
   return names;
 }
+
+namespace fake_trace {
+
+const std::string panelInfo = "PanelControl panel=-1 command=1";
+const std::string dialog = "ShowDialog module=7 rect=-1,-1,76,6 help=\"Contents\" count=3";
+const std::string save = "SaveScreenArea 0,0,-1,-1";
+const std::string restore = "RestoreScreenArea 6049506";
+const std::string redrawOther = "PanelControl panel=-1 command=6 param=null";
+
+std::string Failure(const std::string& name, int error) {
+  return "ShowMessage module=7 flags=3 help=null items=m5|m6|" + name +
+         "|m7 buttons=1 error=" + std::to_string(error);
+}
+
+std::string Warning(int message) {
+  return "ShowMessage module=7 flags=1 help=null items=|m" + std::to_string(message) +
+         "|m7 buttons=1";
+}
+
+std::string Redraw(int current, int top) {
+  return "PanelControl panel=-1 command=5 current=" + std::to_string(current) +
+         " top=" + std::to_string(top);
+}
+
+}  // namespace fake_trace

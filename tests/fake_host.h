@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ struct FakeHost {
   // Message texts: number N reads "mN" unless set here.
   std::vector<std::string> messages;
 
+  // What ShowMessage answers for a message with buttons, in turn; 0 (the first button)
+  // once none is left. A message without buttons answers -1 and takes none.
+  std::deque<int32_t> answers;
+  // Called at every ShowMessage, after its line is traced.
+  std::function<void()> onMessage;
+
   // Fills HostServices with this fake's services, module number 7 and `rootKey`.
   void Install(const char* rootKey = "Software\\Host\\Plugins");
 };
@@ -35,3 +43,21 @@ struct FakeHost {
 // The folder listing a real host would show for the current folder: ".." then the
 // entries in name order.
 std::vector<std::string> ListCurrentFolder();
+
+// Builders of the lines the fake traces.
+namespace fake_trace {
+
+extern const std::string panelInfo;  // GetActivePanelInfo
+extern const std::string dialog;     // the make-folder dialog shown
+extern const std::string save;       // the screen saved
+extern const std::string restore;    // and restored, by the handle the fake hands out
+extern const std::string redrawOther;  // the last call of a refresh
+
+// A creation failure: the name, and the code the last-error value held.
+std::string Failure(const std::string& name, int error);
+// A one-line warning with message `message`.
+std::string Warning(int message);
+// The refresh's redraw of the active panel.
+std::string Redraw(int current, int top);
+
+}  // namespace fake_trace

@@ -111,7 +111,7 @@ class FaultTest : public ::testing::Test {
     EXPECT_EQ(1, count("SaveScreenArea")) << "the screen is saved once";
     EXPECT_EQ(1, count("RestoreScreenArea")) << "and restored once";
     ASSERT_GE(trace.size(), 6u);
-    EXPECT_EQ("PanelControl panel=-1 command=6 param=null", trace.back()) << "both panels redrawn";
+    EXPECT_EQ(fake_trace::redrawOther, trace.back()) << "both panels redrawn";
     EXPECT_EQ(0u, trace[trace.size() - 6].find("RestoreScreenArea"));
   }
 
@@ -146,7 +146,8 @@ TEST_F(FaultTest, TheFinalFolderExists) {
   fs::create_directory("have");
   WriteFile("have/inside.txt", "kept");
   EXPECT_EQ((Failures{{"have", 183}}), Request("{have;new}", {"new"}));
-  EXPECT_EQ((Failures{{"keep", 183}, {"keep\\", 183}}), Request("keep;keep\\", {}));
+  // A trailing backslash names the same folder.
+  EXPECT_EQ((Failures{{"keep", 183}, {"keep", 183}}), Request("keep;keep\\", {}));
 }
 
 TEST_F(FaultTest, NamesTheFileSystemRefuses) {

@@ -54,7 +54,7 @@ TEST(LanguageFiles, HoldOneTextForEachMessage) {
     LanguageFile file = Parse(std::string(DORVIK_LANG_DIR) + "/" + c.file);
     EXPECT_EQ(c.header, file.header) << c.file;
     EXPECT_EQ(std::vector<std::string>{}, file.faults) << c.file;
-    ASSERT_EQ(static_cast<size_t>(MsgNameTooLong) + 1, file.texts.size()) << c.file;
+    ASSERT_EQ(static_cast<size_t>(MsgNotMade) + 1, file.texts.size()) << c.file;
     EXPECT_EQ(c.menuTitle, file.texts[MsgMenuTitle]) << c.file;
     for (const std::string& text : file.texts) {
       EXPECT_FALSE(text.empty()) << c.file;

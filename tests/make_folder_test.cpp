@@ -19,26 +19,12 @@
 
 namespace {
 
+using namespace fake_trace;
 using Trace = std::vector<std::string>;
-
-const std::string panelInfo = "PanelControl panel=-1 command=1";
-const std::string dialog = "ShowDialog module=7 rect=-1,-1,76,6 help=\"Contents\" count=3";
-const std::string save = "SaveScreenArea 0,0,-1,-1";
-const std::string restore = "RestoreScreenArea 6049506";  // the handle the fake hands out
 
 Trace Opened() { return {panelInfo, dialog}; }
 
-Trace Warned(int message) {
-  return {panelInfo, dialog, save,
-          "ShowMessage module=7 flags=1 help=null items=|m" + std::to_string(message) +
-              "|m7 buttons=1",
-          restore};
-}
-
-std::string Failure(const std::string& name, int error) {
-  return "ShowMessage module=7 flags=3 help=null items=m5|m6|" + name +
-         "|m7 buttons=1 error=" + std::to_string(error);
-}
+Trace Warned(int message) { return {panelInfo, dialog, save, Warning(message), restore}; }
 
 // A request that got as far as creating: its failure messages, then the refresh with the
 // cursor on `current`, the top item as the host gave it (2).
@@ -48,16 +34,16 @@ Trace Refreshed(int current, const Trace& failures = {}) {
   Trace refresh = {restore,
                    "PanelControl panel=-1 command=3 param=1",
                    panelInfo,
-                   "PanelControl panel=-1 command=5 current=" + std::to_string(current) + " top=2",
+                   Redraw(current, 2),
                    "PanelControl panel=-1 command=4 param=1",
-                   "PanelControl panel=-1 command=6 param=null"};
+                   redrawOther};
   trace.insert(trace.end(), refresh.begin(), refresh.end());
   return trace;
 }
 
 const int hostCurrent = 5;  // where the host's cursor stands when no new entry is found
 
-struct Request {
+struct Typed {
   const char* what;
   std::string typed;
   Trace trace;
@@ -70,7 +56,7 @@ struct Request {
 
 class MakeFolderTest : public ::testing::Test {
  protected:
-  void Run(const Request& r) {
+  void Run(const Typed& r) {
     ScratchFolder folder;
     FakeHost host;
     host.Install();
@@ -83,7 +69,6 @@ class MakeFolderTest : public ::testing::Test {
     std::string treeBefore = FolderTree();
     createCapitalized = r.capitalized;
     createUppercase = r.uppercase;
-    std::strcpy(firstCreated, "stale");
     EXPECT_EQ(noPanelHandle, OpenPlugin(0, 0)) << r.what;
     createCapitalized = createUppercase = 0;
     EXPECT_EQ(r.trace, host.trace) << r.what;
@@ -92,22 +77,22 @@ class MakeFolderTest : public ::testing::Test {
 };
 
 TEST_F(MakeFolderTest, TheDialogEndsARequestWithoutAWord) {
-  for (const Request& r : {Request{"Escape", "abc", Opened(), "", -1},
-                           Request{"another close", "abc", Opened(), "", 1},
-                           Request{"an empty text", "", Opened(), ""}})
+  for (const Typed& r : {Typed{"Escape", "abc", Opened(), "", -1},
+                           Typed{"another close", "abc", Opened(), "", 1},
+                           Typed{"an empty text", "", Opened(), ""}})
     Run(r);
 }
 
 TEST_F(MakeFolderTest, BraceFaultsAreReportedAndNothingIsMade) {
-  for (const Request& r : {Request{"nested", "a{b{c}}", Warned(3), ""},
-                           Request{"nested and unmatched", "{{}}}", Warned(3), ""},
-                           Request{"unmatched", "a}b", Warned(4), ""},
-                           Request{"nested in quotes", "\"x{{1-3}}\"", Warned(3), ""}})
+  for (const Typed& r : {Typed{"nested", "a{b{c}}", Warned(3), ""},
+                           Typed{"nested and unmatched", "{{}}}", Warned(3), ""},
+                           Typed{"unmatched", "a}b", Warned(4), ""},
+                           Typed{"nested in quotes", "\"x{{1-3}}\"", Warned(3), ""}})
     Run(r);
 }
 
 TEST_F(MakeFolderTest, TheFormOfTheTextChoosesHowItIsMade) {
-  const std::vector<Request> requests = {
+  const std::vector<Typed> requests = {
       {"the example", "shot{08-10}\\raw", Refreshed(1),
        "shot08/\nshot08/raw/\nshot09/\nshot09/raw/\nshot10/\nshot10/raw/\n"},
       {"quoted braces", "\"x{1-3}\"", Refreshed(1), "x{1-3}/\n"},
@@ -119,37 +104,40 @@ TEST_F(MakeFolderTest, TheFormOfTheTextChoosesHowItIsMade) {
       {"plain list", "a;b;c", Refreshed(1), "a/\nb/\nc/\n"},
       {"list with a brace", "a;b{1-2}", Refreshed(1), "a;b1/\na;b2/\n"},
   };
-  for (const Request& r : requests) Run(r);
+  for (const Typed& r : requests) Run(r);
 }
 
 TEST_F(MakeFolderTest, NameCaseFollowsTheSettingsUnlessACapitalWasTyped) {
-  const std::vector<Request> requests = {
+  const std::vector<Typed> requests = {
       {"capitalized, quoted", "\"new folder\"", Refreshed(1), "new Folder/\n", 2, 1},
       {"capitalized list", "alpha;beta", Refreshed(1), "Alpha/\nbeta/\n", 2, 1},
       {"upper-cased range", "{a-c}x", Refreshed(1), "AX/\nBX/\nCX/\n", 2, 0, 1},
       {"a capital typed", "New folder", Refreshed(1), "New folder/\n", 2, 1, 1},
   };
-  for (const Request& r : requests) Run(r);
+  for (const Typed& r : requests) Run(r);
 }
 
 TEST_F(MakeFolderTest, TheCursorGoesToTheFirstFolderMade) {
-  const std::vector<Request> requests = {
+  const std::vector<Typed> requests = {
       {"first name exists", "a;b", Refreshed(2, {Failure("a", 183)}), "b/\n", 2, 0, 0, {"a"}},
       {"nothing made", "a", Refreshed(hostCurrent, {Failure("a", 183)}), "", 2, 0, 0, {"a"}},
-      {"made below an existing folder", "p\\q", Refreshed(hostCurrent), "p/q/\n", 2, 0, 0,
-       {"p"}},
+      {"made below an existing folder", "p\\q", Refreshed(1), "p/q/\n", 2, 0, 0, {"p"}},
+      {"in another letter case", "ZZ\\y", Refreshed(1), "zz/y/\n", 2, 0, 0, {"zz"}},
+      {"trailing dots and spaces", "a.; b ", Refreshed(2), " b/\na/\n"},
+      {"first of a list, below an existing folder", "a\\b;c", Refreshed(1), "a/b/\nc/\n", 2,
+       0, 0, {"a"}},
   };
-  for (const Request& r : requests) Run(r);
+  for (const Typed& r : requests) Run(r);
 }
 
 TEST_F(MakeFolderTest, AWorkTextThatDoesNotFitIsRefusedWhole) {
   std::string list = std::string(128, 'a') + ";" + std::string(129, 'b');  // 258 + 2 braces
   std::string pattern = std::string(255, 'p') + "{1-2}";                    // 260
   std::string quoted = "\"" + std::string(260, 'q') + "\"";                 // 260 inside
-  for (const Request& r : {Request{"list", list, Warned(8), ""},
-                           Request{"pattern", pattern, Warned(8), ""},
-                           Request{"quoted", quoted, Warned(8), ""},
-                           Request{"the whole field", std::string(511, 'z'), Warned(8), ""}})
+  for (const Typed& r : {Typed{"list", list, Warned(8), ""},
+                           Typed{"pattern", pattern, Warned(8), ""},
+                           Typed{"quoted", quoted, Warned(8), ""},
+                           Typed{"the whole field", std::string(511, 'z'), Warned(8), ""}})
     Run(r);
 
   // One character less fits, and goes on to be made.

@@ -1,4 +1,5 @@
-// Pattern expansion against a recording CreatePath: which paths arrive, in which order.
+// Pattern expansion with a request that lists its paths: which paths arrive, in which
+// order, and how many the text is counted to name.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,18 +10,25 @@
 #include "pattern.h"
 
 namespace {
+
 std::vector<std::string> created;
+
+void Record(Request*, const char* path) { created.push_back(path); }
+
+// A request that lists its paths into `created`.
+Request* Listing() {
+  static Request request;
+  request = Request();
+  request.listPath = Record;
+  StartRequest(&request, 0);
+  return &request;
 }
-
-void CreatePath(char* path) { created.push_back(path); }
-
-namespace {
 
 std::vector<std::string> Expand(const std::string& pattern, int32_t* result = nullptr) {
   created.clear();
   char text[MAX_PATH] = {};
   std::memcpy(text, pattern.data(), pattern.size());
-  int32_t r = ExpandPattern(text);
+  int32_t r = ExpandPattern(Listing(), text);
   EXPECT_EQ(pattern, std::string(text)) << "ExpandPattern changed its text";
   if (result) *result = r;
   return created;
@@ -188,14 +196,14 @@ TEST(ExpandPattern, ExpandsEveryGroupOfTheLongestTexts) {
   std::memset(tooLong, 'n', 299);
   tooLong[299] = 0;
   created.clear();
-  ExpandPattern(tooLong);
+  ExpandPattern(Listing(), tooLong);
   EXPECT_TRUE(created.empty());
 }
 
 TEST(ExpandPattern, AllSixDigitNumbersMakeAMillionPaths) {
   created.clear();
   char text[MAX_PATH] = "{000000-999999}";
-  ExpandPattern(text);
+  ExpandPattern(Listing(), text);
   ASSERT_EQ(1000000u, created.size());
   EXPECT_EQ("000000", created.front());
   EXPECT_EQ("500000", created[500000]);

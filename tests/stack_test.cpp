@@ -109,7 +109,7 @@ class StackTest : public ::testing::Test {
   void SetUp() override { host.Install(); }
 
   // One whole request for `typed`, on the small stack; its stack use in bytes.
-  size_t Request(const std::string& typed) {
+  size_t RunRequest(const std::string& typed) {
     host.typed = typed;
     host.trace.clear();
     return RunOnSmallStack([] { RunMakeFolder(); });
@@ -120,7 +120,10 @@ class StackTest : public ::testing::Test {
     return RunOnSmallStack([&text] {
       char work[MAX_PATH] = {};
       std::memcpy(work, text.data(), text.size());
-      ExpandPattern(work);
+      Request request = {};
+      request.listPath = [](Request*, const char*) {};
+      StartRequest(&request, 0);
+      ExpandPattern(&request, work);
     });
   }
 
@@ -133,9 +136,9 @@ TEST_F(StackTest, TheDeepestRequestFitsASmallStack) {
   // empty, so nothing is attempted.
   const std::string deepest = Groups(129) + "{";
   ASSERT_EQ(259u, deepest.size());
-  size_t deepestUse = Request(deepest);
+  size_t deepestUse = RunRequest(deepest);
   ASSERT_FALSE(host.trace.empty());
-  EXPECT_EQ("PanelControl panel=-1 command=6 param=null", host.trace.back())
+  EXPECT_EQ(fake_trace::redrawOther, host.trace.back())
       << "the request ran to its refresh";
 
   // One group fewer, and a name that exists already: the failure is reported from the
@@ -143,7 +146,7 @@ TEST_F(StackTest, TheDeepestRequestFitsASmallStack) {
   MakeFile("ab");
   const std::string deepestReport = "ab" + Groups(128) + "{";
   ASSERT_EQ(259u, deepestReport.size());
-  size_t reportUse = Request(deepestReport);
+  size_t reportUse = RunRequest(deepestReport);
   EXPECT_EQ(1, std::count_if(host.trace.begin(), host.trace.end(), [](const std::string& line) {
               return line.find("|ab|") != std::string::npos;
             }));

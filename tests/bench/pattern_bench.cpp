@@ -1,4 +1,4 @@
-// The cost of expansion alone: every path goes to a CreatePath that only counts it.
+// The cost of expansion alone: every path goes to a listing request that only counts it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -7,21 +7,22 @@
 #include "pattern.h"
 
 namespace {
-long long pathsSeen = 0;
-}
 
-void CreatePath(char* path) {
+long long pathsSeen = 0;
+
+void Count(Request*, const char* path) {
   benchmark::DoNotOptimize(path);
   ++pathsSeen;
 }
 
-namespace {
-
 void Expand(benchmark::State& state, const char* pattern) {
   char text[MAX_PATH];
   std::strcpy(text, pattern);
+  Request request = {};
+  request.listPath = Count;
+  StartRequest(&request, 0);
   long long before = pathsSeen;
-  for (auto _ : state) ExpandPattern(text);
+  for (auto _ : state) ExpandPattern(&request, text);
   state.SetItemsProcessed(pathsSeen - before);
 }
 

@@ -1,7 +1,6 @@
-// Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a CreatePath that
-// only checks what reaches it. The sanitizers catch memory errors and undefined behaviour;
+// Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a request that
+// only checks each path that reaches it. The sanitizers catch memory errors and undefined behaviour;
 // the checks below catch a path the engine should never form.
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,24 +14,22 @@
 namespace {
 
 // A range such as {0-7fffffff} names billions of paths, each formed the same way; the
-// first ones show all there is to see, so a run stops early and leaves by longjmp (the
-// engine's frames hold nothing that needs unwinding).
+// first ones show all there is to see, so a run stops the request early.
 constexpr size_t maxPaths = 500;
 size_t pathCount = 0;
-std::jmp_buf enough;
 
 [[noreturn]] void Fail(const char* what, const char* path) {
   std::fprintf(stderr, "%s: \"%s\" (%zu characters)\n", what, path, std::strlen(path));
   std::abort();
 }
 
-}  // namespace
-
-void CreatePath(char* path) {
+void Check(Request* request, const char* path) {
   if (std::strlen(path) > 259) Fail("path over 259 characters", path);
   if (std::strchr(path, '{') != nullptr) Fail("path with an opening brace", path);
-  if (++pathCount >= maxPaths) std::longjmp(enough, 1);
+  if (++pathCount >= maxPaths) request->stop = true;
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 259 || std::memchr(data, 0, size) != nullptr) return -1;  // not a host text
@@ -41,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.push_back(0);
   const std::string before(text.data());
   pathCount = 0;
-  if (setjmp(enough) == 0) {
-    ExpandPattern(text.data());
-    if (pathCount == 0) Fail("no path at all", before.c_str());
-    if (before != text.data()) Fail("the text was changed", before.c_str());
-  }
+  Request request = {};
+  request.listPath = Check;
+  StartRequest(&request, 0);
+  ExpandPattern(&request, text.data());
+  if (pathCount == 0) Fail("no path at all", before.c_str());
+  if (pathCount > maxPaths) Fail("the expansion went on after a stop", before.c_str());
+  if (before != text.data()) Fail("the text was changed", before.c_str());
   return 0;
 }

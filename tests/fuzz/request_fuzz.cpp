@@ -2,10 +2,11 @@
 // with the recording fake host and a CreateDirectoryA that records instead of creating.
 // Checked besides the sanitizers: every message is one the module has, the screen is
 // saved and restored in pairs, every name reaching the file system fits a path buffer,
-// and firstCreated holds the first folder made.
+// the cursor goes to the entry of the first folder made, and Esc answered Stop makes no
+// further call.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <csetjmp>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,10 @@
 namespace {
 
 // A request such as {0-7fffffff} makes billions of calls, each like the one before; the
-// first ones show what there is to see. The run is then left by longjmp: the module's
-// frames hold nothing that needs unwinding.
-constexpr int maxCalls = 1000;
+// first ones show what there is to see. Then Esc is pressed and answered Stop.
+constexpr int maxCalls = 300;
 int calls = 0;
-std::jmp_buf enough;
+FakeHost* theHost = nullptr;
 
 std::string typedText;
 
@@ -43,14 +43,44 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-// A message the module shows: a brace or length warning, or a creation failure.
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A message the module shows: a brace or length warning, a creation failure or their
+// summary, progress, or the question Esc asks.
 bool KnownMessage(const std::string& line) {
   for (const char* warning : {"m3", "m4", "m8"})
     if (line == std::string("ShowMessage module=7 flags=1 help=null items=|") + warning +
                     "|m7 buttons=1")
       return true;
-  const std::string failure = "ShowMessage module=7 flags=3 help=null items=m5|m6|";
-  return StartsWith(line, failure) && line.find("|m7 buttons=1 error=") != std::string::npos;
+  const std::string failure = "ShowMessage module=7 flags=3 help=null items=m5|";
+  if (StartsWith(line, failure) && line.find("|m7 buttons=1 error=") != std::string::npos)
+    return true;
+  if (StartsWith(line, "ShowMessage module=7 flags=0 help=null items=m1|") &&
+      EndsWith(line, "|m10 buttons=0"))
+    return true;
+  return StartsWith(line, "ShowMessage module=7 flags=1 help=null items=m1|m11|") &&
+         EndsWith(line, "|m13|m14|m15 buttons=3");
+}
+
+// The panel entry the first name of `path` stands for, as the file system compares
+// names (the panel's names are plain ASCII); 0, where the host's cursor stands, for none.
+int32_t EntryOf(const std::string& path, const std::vector<std::string>& panel) {
+  std::string name = path.substr(0, path.find_first_of("\\/"));
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  if (name.empty()) return 0;
+  for (size_t i = 0; i < panel.size(); ++i) {
+    std::string entry = panel[i];
+    while (!entry.empty() && (entry.back() == '.' || entry.back() == ' ')) entry.pop_back();
+    if (entry.size() != name.size()) continue;
+    bool same = true;
+    for (size_t c = 0; c < name.size(); ++c)
+      same = same && std::toupper(static_cast<unsigned char>(name[c])) ==
+                         std::toupper(static_cast<unsigned char>(entry[c]));
+    if (same) return static_cast<int32_t>(i);
+  }
+  return 0;
 }
 
 void CheckTrace(const std::vector<std::string>& trace, bool finished) {
@@ -75,7 +105,16 @@ void CheckTrace(const std::vector<std::string>& trace, bool finished) {
 extern "C" BOOL WINAPI __real_CreateDirectoryA(LPCSTR name, void* security);
 extern "C" BOOL WINAPI __wrap_CreateDirectoryA(LPCSTR name, void* security) {
   if (std::strlen(name) > 259) Fail("a name over 259 characters: " + std::string(name), {});
-  if (++calls > maxCalls) std::longjmp(enough, 1);
+  // The keyboard is looked at within four readings of the clock, one at least a call.
+  if (++calls > maxCalls + 4) Fail("calls went on after Esc was answered Stop", theHost->trace);
+  if (calls == maxCalls) {
+    theHost->answers.clear();  // the question gets the first button: Stop
+    INPUT_RECORD escape = {};
+    escape.EventType = KEY_EVENT;
+    escape.Event.KeyEvent.bKeyDown = TRUE;
+    escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
+    stand_in::ConsoleInput().push_back(escape);
+  }
   return __real_CreateDirectoryA(name, security);
 }
 
@@ -88,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data + typedLength, size - typedLength);
 
   static FakeHost host;
+  theHost = &host;
   host.Install();
   host.typed = typedText;
   host.trace.clear();
@@ -110,26 +150,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DWORD code = input.PickValueInArray(codes);
     stand_in::FailCreateDirectory(nth, code, input.ConsumeBool());
   }
-  std::strcpy(firstCreated, "before");
+  // Answers to the messages: OK, Esc, and the question's three buttons.
+  host.answers.clear();
+  for (int i = input.ConsumeIntegralInRange<int>(0, 4); i > 0; --i)
+    host.answers.push_back(input.ConsumeIntegralInRange<int32_t>(-1, 2));
+  // Every reading of the clock is 25 ms on: the keyboard is looked at every few calls.
+  stand_in::SetFakeClock(0, 25);
+  stand_in::ConsoleInput().clear();
 
   calls = 0;
-  bool finished = setjmp(enough) == 0;
-  if (finished) OpenPlugin(0, 0);
-  CheckTrace(host.trace, finished);
+  OpenPlugin(0, 0);
+  CheckTrace(host.trace, true);
 
-  // Once creation began, firstCreated is the first name made. (Record-only, the empty
-  // name before a leading backslash is made too, and leaves firstCreated empty.)
+  // The cursor goes to the entry of the first folder made (record-only, every call that
+  // was not failed on purpose makes one).
   const std::vector<std::string>& made = stand_in::CreateDirectoryCalls();
-  bool created = !host.trace.empty() && host.trace.back() == "PanelControl panel=-1 command=6 param=null";
-  if (finished && created) {
-    std::string first;
-    for (const std::string& name : made)
-      if (!name.empty()) {
-        first = name;
-        break;
-      }
-    if (first != firstCreated) Fail("firstCreated is not the first folder made: " + first, host.trace);
+  bool created = !host.trace.empty() && host.trace.back() == fake_trace::redrawOther;
+  if (created) {
+    const std::string redraw = host.trace[host.trace.size() - 3];
+    int32_t expected = made.empty() ? 0 : EntryOf(made.front(), host.panelNames);
+    if (redraw != fake_trace::Redraw(expected, 0))
+      Fail("the cursor is not on the first folder made (" + std::to_string(expected) + ")",
+           host.trace);
   }
   stand_in::ResetCreateDirectory();
+  stand_in::UseRealClock();
   return 0;
 }

@@ -1,0 +1,187 @@
+#include "request_hooks.h"
+
+#include <cstring>
+
+#include "host_services.h"
+#include "text_buffers.h"
+
+namespace {
+
+const DWORD progressDelay = 500;     // a request this old shows its progress
+const DWORD progressInterval = 200;  // and redraws it at most this often
+const size_t pathColumns = 60;
+const size_t barCells = 40;
+const char filledCell = static_cast<char>(0xDB);  // full block and light shade, at the
+const char emptyCell = static_cast<char>(0xB0);   // same codes in the OEM code pages
+const size_t peekedEvents = 64;
+
+enum StopAnswer { AnswerStop = 0, AnswerGoOn = 1, AnswerGoOnQuietly = 2 };
+
+CommandProgress* ProgressOf(Request* request) {
+  return static_cast<CommandProgress*>(request->context);
+}
+
+// "N of M", with `tail` after it when not null.
+void FormatDoneOfTotal(const Request* request, const char* tail, char* text, size_t size) {
+  char done[32];
+  char total[32];
+  FormatCount(request->pathsDone, done, sizeof done);
+  FormatCount(request->total, total, sizeof total);
+  CopyText(text, size, done);
+  AppendText(text, size, " ");
+  AppendText(text, size, MessageText(MsgProgressOf));
+  AppendText(text, size, " ");
+  AppendText(text, size, total);
+  if (tail != nullptr) {
+    AppendText(text, size, " ");
+    AppendText(text, size, tail);
+  }
+}
+
+// The question Esc asks; its answer stops the request or changes how it goes on.
+void AskToStop(Request* request) {
+  char made[MAX_PATH];
+  FormatDoneOfTotal(request, MessageText(MsgFoldersMade), made, sizeof made);
+  const char* items[6] = {MessageText(MsgDialogTitle), MessageText(MsgStopQuestion), made,
+                          MessageText(MsgStop),        MessageText(MsgGoOn),
+                          MessageText(MsgGoOnQuietly)};
+  int32_t answer =
+      HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning, nullptr, items, 6, 3);
+  if (answer == AnswerStop) request->stop = true;
+  if (answer == AnswerGoOnQuietly) request->showFailures = false;
+  // Go on, Esc on the question, or any other answer: the request carries on.
+  ProgressOf(request)->shown = false;  // the question covered it
+}
+
+// Takes the events up to and including the first Esc key press out of the console input;
+// the events after it stay for the host. False when no Esc is waiting.
+bool TakeEscape() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD waiting = 0;
+  if (!GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
+  INPUT_RECORD events[peekedEvents];
+  DWORD peeked = 0;
+  DWORD wanted = waiting < peekedEvents ? waiting : peekedEvents;
+  if (!PeekConsoleInputA(input, events, wanted, &peeked)) return false;
+  for (DWORD i = 0; i < peeked; ++i) {
+    const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
+    if (events[i].EventType != KEY_EVENT || !key.bKeyDown || key.wVirtualKeyCode != VK_ESCAPE)
+      continue;
+    DWORD read = 0;
+    ReadConsoleInputA(input, events, i + 1, &read);
+    return true;
+  }
+  return false;
+}
+
+void FormatBar(const Request* request, char* text) {
+  uint64_t filled = 0;
+  if (request->total > 0) {
+    filled = request->total > UINT64_MAX / barCells
+                 ? request->pathsDone / (request->total / barCells)
+                 : request->pathsDone * barCells / request->total;
+  }
+  if (filled > barCells) filled = barCells;
+  for (size_t i = 0; i < barCells; ++i) text[i] = i < filled ? filledCell : emptyCell;
+  text[barCells] = 0;
+}
+
+void DrawProgress(Request* request) {
+  CommandProgress* progress = ProgressOf(request);
+  char count[MAX_PATH];
+  char path[MAX_PATH];
+  char bar[barCells + 1];
+  FormatDoneOfTotal(request, nullptr, count, sizeof count);
+  ShortenPath(progress->lastPath, pathColumns, path, sizeof path);
+  // Every box as wide as the widest path, so that a redraw covers the one before.
+  for (size_t length = std::strlen(path); length < pathColumns; ++length) path[length] = ' ';
+  path[pathColumns] = 0;
+  FormatBar(request, bar);
+  const char* items[5] = {MessageText(MsgDialogTitle), count, path, bar,
+                          MessageText(MsgEscToStop)};
+  HostServices.ShowMessage(HostServices.moduleNumber, 0, nullptr, items, 5, 0);
+  progress->shown = true;
+}
+
+void PollRequest(Request* request) {
+  CommandProgress* progress = ProgressOf(request);
+  if (request->currentPath != nullptr)
+    CopyText(progress->lastPath, sizeof progress->lastPath, request->currentPath);
+  if (TakeEscape()) AskToStop(request);
+  if (request->stop) return;
+  DWORD now = GetTickCount();
+  if (now - request->startTick < progressDelay) return;
+  if (progress->shown && now - progress->lastDrawTick < progressInterval) return;
+  progress->lastDrawTick = now;
+  DrawProgress(request);
+}
+
+// One failure, as the host describes it from the thread's last-error value; a message
+// closed by Esc asks whether to stop.
+void ShowFailure(Request* request, const char* name, DWORD code) {
+  char shown[MAX_PATH];
+  CopyText(shown, sizeof shown, name);
+  const char* items[4];
+  items[0] = MessageText(MsgErrorTitle);
+  items[1] = MessageText(MsgCreateFailed);
+  items[2] = shown;
+  items[3] = MessageText(MsgOk);
+  SetLastError(code);
+  int32_t answer = HostServices.ShowMessage(
+      HostServices.moduleNumber, MsgFlagWarning | MsgFlagSystemError, nullptr, items, 4, 1);
+  ProgressOf(request)->shown = false;
+  if (answer == -1) AskToStop(request);
+}
+
+}  // namespace
+
+void SetCommandHooks(Request* request, CommandProgress* progress) {
+  std::memset(progress, 0, sizeof *progress);
+  request->context = progress;
+  request->reportFailure = ShowFailure;
+  request->poll = PollRequest;
+  request->folderMade = nullptr;
+  request->listPath = nullptr;
+}
+
+void ShowFailureSummary(const Request* request) {
+  if (request->failuresNotShown == 0) return;
+  char count[MAX_PATH];
+  char name[MAX_PATH];
+  FormatCount(request->failuresNotShown, count, sizeof count);
+  AppendText(count, sizeof count, " ");
+  AppendText(count, sizeof count, MessageText(MsgNotMade));
+  CopyText(name, sizeof name, request->firstNotShown);
+  const char* items[4] = {MessageText(MsgErrorTitle), count, name, MessageText(MsgOk)};
+  SetLastError(request->firstNotShownCode);
+  HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning | MsgFlagSystemError,
+                           nullptr, items, 4, 1);
+}
+
+void FormatCount(uint64_t number, char* text, size_t size) {
+  char reversed[32];
+  size_t length = 0;
+  do {
+    if (length > 0 && length % 4 == 3) reversed[length++] = ',';
+    reversed[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  if (length >= size) length = size - 1;
+  for (size_t i = 0; i < length; ++i) text[i] = reversed[length - 1 - i];
+  text[length] = 0;
+}
+
+void ShortenPath(const char* path, size_t columns, char* text, size_t size) {
+  size_t length = std::strlen(path);
+  if (length <= columns) {
+    CopyText(text, size, path);
+    return;
+  }
+  const char dots[] = "...";
+  size_t kept = columns - (sizeof dots - 1);
+  size_t head = kept / 2;
+  size_t tail = kept - head;
+  CopyChars(text, size, path, head);
+  AppendText(text, size, dots);
+  AppendText(text, size, path + length - tail);
+}

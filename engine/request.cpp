@@ -1,0 +1,48 @@
+#include "request.h"
+
+#include <cstring>
+
+#include "text_buffers.h"
+
+void StartRequest(Request* request, uint64_t total) {
+  request->firstCreated[0] = 0;
+  request->currentPath = nullptr;
+  request->total = total;
+  request->pathsDone = 0;
+  request->foldersMade = 0;
+  request->failures = 0;
+  request->failuresNotShown = 0;
+  request->firstNotShown[0] = 0;
+  request->firstNotShownCode = 0;
+  request->stop = false;
+  request->showFailures = true;
+  request->startTick = GetTickCount();
+  request->lastPollTick = request->startTick;
+  request->polled = false;
+  request->knownPath[0] = 0;
+  std::memset(request->knownExists, 0, sizeof request->knownExists);
+}
+
+bool MayGoOn(Request* request) {
+  if (request->stop) return false;
+  if (request->poll == nullptr) return true;
+  DWORD now = GetTickCount();
+  if (request->polled && now - request->lastPollTick < pollInterval) return true;
+  request->polled = true;
+  request->lastPollTick = now;
+  request->poll(request);
+  return !request->stop;
+}
+
+void ReportFailure(Request* request, const char* name, DWORD code) {
+  ++request->failures;
+  if (request->showFailures) {
+    SetLastError(code);
+    request->reportFailure(request, name, code);
+    return;
+  }
+  if (request->failuresNotShown++ == 0) {
+    CopyText(request->firstNotShown, sizeof request->firstNotShown, name);
+    request->firstNotShownCode = code;
+  }
+}
