@@ -563,6 +563,7 @@ void SetConsoleInputFeeder(void (*feeder)()) { TheConsole().feeder = feeder; }
 void SetFakeClock(DWORD start, DWORD stepPerCall) { TheClock() = Clock{true, start, stepPerCall}; }
 void AdvanceClock(DWORD milliseconds) { TheClock().now += milliseconds; }
 void UseRealClock() { TheClock() = Clock(); }
+DWORD ClockReading() { return TheClock().now; }
 
 void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
   Faults().failAt = nth;

@@ -35,6 +35,8 @@ void SetConsoleInputFeeder(void (*feeder)());
 void SetFakeClock(DWORD start, DWORD stepPerCall);
 void AdvanceClock(DWORD milliseconds);
 void UseRealClock();
+// The fake clock's time, without advancing it.
+DWORD ClockReading();
 
 // CreateDirectoryA faults: the call numbered `nth` (1-based, counted from the last
 // ResetCreateDirectory) fails with `code`; with `fromThenOn`, every later call too.

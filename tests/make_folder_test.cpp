@@ -10,6 +10,7 @@
 #include "exports.h"
 #include "fake_host.h"
 #include "make_folder.h"
+#include "request_hooks.h"
 #include "scratch_folder.h"
 #include "startup.h"
 
@@ -186,6 +187,23 @@ TEST_F(MakeFolderTest, TheDialogIsBuiltFromTheTable) {
   ASSERT_NE(0u, items[2].selected);
   EXPECT_STREQ("DorvikHistory",
                reinterpret_cast<const char*>(static_cast<uintptr_t>(items[2].selected)));
+}
+
+TEST(ProgressText, GroupsThousandsAndShortensPathsInTheMiddle) {
+  const std::pair<uint64_t, const char*> counts[] = {
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {1048576, "1,048,576"},
+      {UINT64_MAX, "18,446,744,073,709,551,615"}};
+  for (const auto& [number, text] : counts) {
+    char formatted[32];
+    FormatCount(number, formatted, sizeof formatted);
+    EXPECT_STREQ(text, formatted);
+  }
+  char shortened[MAX_PATH];
+  ShortenPath("short\\path", 60, shortened, sizeof shortened);
+  EXPECT_STREQ("short\\path", shortened);
+  const std::string path = std::string(40, 'a') + "\\" + std::string(40, 'b');
+  ShortenPath(path.c_str(), 60, shortened, sizeof shortened);
+  EXPECT_EQ(std::string(28, 'a') + "..." + std::string(29, 'b'), shortened);
 }
 
 TEST(BuildDialogItems, CutsLongTextsAndFillsNothingForNoCount) {

@@ -22,6 +22,8 @@
 #include <windows.h>
 #else
 #include <pthread.h>
+
+#include "stand_in.h"
 #endif
 
 namespace {
@@ -164,5 +166,35 @@ TEST_F(StackTest, TheDeepestRequestFitsASmallStack) {
   // A wide margin: the deepest request takes at most half of this small stack.
   EXPECT_LT(std::max(deepestUse, reportUse), smallStack / 2);
 }
+
+#ifndef _WIN32
+// Esc answered Stop deep down: every level returns at once, and the question shown from
+// the deepest pass fits the same stack.
+TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
+  stand_in::ResetCreateDirectory();
+  stand_in::SetCreateDirectoryRecordOnly(true);
+  stand_in::SetFakeClock(0, 100);  // the keyboard is looked at before every folder
+  stand_in::SetCreateDirectoryObserver([](const char*, int call) {
+    if (call == 10) {
+      INPUT_RECORD escape = {};
+      escape.EventType = KEY_EVENT;
+      escape.Event.KeyEvent.bKeyDown = TRUE;
+      escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
+      stand_in::ConsoleInput().push_back(escape);
+    }
+  });
+  const std::string deep = Groups(126) + "{0-ff}";
+  size_t use = RunRequest(deep);
+  size_t calls = stand_in::CreateDirectoryCalls().size();
+  stand_in::ResetCreateDirectory();
+  stand_in::UseRealClock();
+  EXPECT_EQ(10u, calls);
+  EXPECT_EQ(1, std::count_if(host.trace.begin(), host.trace.end(), [](const std::string& line) {
+              return line.find("|m11|10 m9 256 m12|") != std::string::npos;
+            }));
+  EXPECT_EQ(fake_trace::redrawOther, host.trace.back()) << "the request ran to its refresh";
+  EXPECT_LT(use, smallStack / 2);
+}
+#endif
 
 }  // namespace
