@@ -9,35 +9,6 @@ namespace testhost {
 
 // ---- texts in the trace --------------------------------------------------------------
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c >= 0x7F || c == '<') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "<%02x>", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string Unescaped(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<' && i + 3 < text.size() && text[i + 3] == '>') {
-      out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-      i += 3;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
-
 std::string Format(const char* format, ...) {
   char buffer[4096];
   va_list args;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "escapes.h"
 #include "records.h"
 
 namespace testhost {
@@ -20,9 +21,9 @@ const char* const kRegistryBase = "Software\\DorvikTestHost";
 // ---- texts in the trace --------------------------------------------------------------
 
 // Bytes outside the printable ASCII range, and '<' itself, are written as <NN> (hex).
-std::string Escaped(const std::string& text);
-std::string Unescaped(const std::string& text);
-std::string Quoted(const std::string& text);
+using host_files::Escaped;
+using host_files::Quoted;
+using host_files::Unescaped;
 std::string Format(const char* format, ...);
 std::string Hex(uint32_t value);
 

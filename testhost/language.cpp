@@ -1,58 +1,26 @@
 #include "language.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "host_state.h"
+#include "language_file.h"
 
 namespace testhost {
 
 // ---- the language file -----------------------------------------------------------------------
 
 bool LoadLanguage(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  std::optional<host_files::LanguageFile> file = host_files::ReadLanguageFile(path);
   if (!file) {
     std::fprintf(stderr, "testhost: cannot read the language file %s\n", path.c_str());
     return false;
   }
-  std::string content;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
-  std::fclose(file);
-  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
-  bool header = false;
-  size_t start = 0;
-  int lineNumber = 0;
-  while (start < content.size()) {
-    size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line.compare(first, 2, "//") == 0) continue;
-    line = line.substr(first);
-    if (!header) {
-      if (line.compare(0, 10, ".Language=") != 0) {
-        std::fprintf(stderr, "testhost: %s:%d: expected .Language=\n", path.c_str(), lineNumber);
-        return false;
-      }
-      header = true;
-      continue;
-    }
-    size_t last = line.find_last_of('"');
-    if (line[0] != '"' || last == 0) {
-      std::fprintf(stderr, "testhost: %s:%d: expected a quoted text\n", path.c_str(), lineNumber);
-      return false;
-    }
-    host.messages.push_back(line.substr(1, last - 1));
-  }
-  if (!header) {
-    std::fprintf(stderr, "testhost: %s: no .Language= line\n", path.c_str());
-    return false;
-  }
+  for (const std::string& fault : file->faults)
+    std::fprintf(stderr, "testhost: %s: %s\n", path.c_str(), fault.c_str());
+  if (!file->faults.empty()) return false;
+  host.messages = file->texts;
   return true;
 }
 

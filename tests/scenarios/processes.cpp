@@ -85,14 +85,6 @@ struct Pipe {
   }
 };
 
-Environment::Environment() {
-  for (char** entry = environ; *entry; ++entry) {
-    std::string text = *entry;
-    size_t equals = text.find('=');
-    if (equals != std::string::npos) values_[text.substr(0, equals)] = text.substr(equals + 1);
-  }
-}
-
 pid_t Spawn(Lines command, const ChildOptions& options) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -102,11 +94,9 @@ pid_t Spawn(Lines command, const ChildOptions& options) {
     posix_spawn_file_actions_adddup2(&actions, options.output->write, 2);
   }
   if (!options.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
-  Lines entries = options.environment ? options.environment->Entries() : Lines();
-  std::vector<char*> argv = Pointers(command), envp = Pointers(entries);
+  std::vector<char*> argv = Pointers(command);
   pid_t pid = 0;
-  int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
-                           options.environment ? envp.data() : environ);
+  int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error) throw std::runtime_error("cannot run " + command[0] + ": " + strerror(error));
   return pid;

@@ -1,12 +1,11 @@
-// Child processes: each with its folder, environment and pipes, its output collected until
-// a deadline; and jobs spread over threads.
+// Child processes: each with its folder and pipes, its output collected until a deadline;
+// and jobs spread over threads.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "text.h"
@@ -15,31 +14,10 @@ namespace scenarios {
 
 struct Pipe;  // both ends of a pipe, closed with it
 
-class Environment {
- public:
-  Environment();
-  void Set(const std::string& name, const std::string& value) { values_[name] = value; }
-  void SetDefault(const std::string& name, const std::string& value) { values_.emplace(name, value); }
-  void Remove(const std::string& name) { values_.erase(name); }
-  std::string Get(const std::string& name, const std::string& fallback) const {
-    auto value = values_.find(name);
-    return value == values_.end() ? fallback : value->second;
-  }
-  Lines Entries() const {
-    Lines entries;
-    for (const auto& [name, value] : values_) entries.push_back(name + "=" + value);
-    return entries;
-  }
-
- private:
-  std::map<std::string, std::string> values_;
-};
-
 struct ChildOptions {
-  std::string folder;             // the current folder; empty: this one's
-  const Environment* environment = nullptr;  // null: this one's
-  const Pipe* input = nullptr;    // its standard input; null: this one's
-  const Pipe* output = nullptr;   // its standard output and error; null: this one's
+  std::string folder;            // the current folder; empty: this one's
+  const Pipe* input = nullptr;   // its standard input; null: this one's
+  const Pipe* output = nullptr;  // its standard output and error; null: this one's
 };
 
 pid_t Spawn(Lines command, const ChildOptions& options);

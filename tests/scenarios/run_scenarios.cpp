@@ -4,22 +4,24 @@
 //   run_scenarios --side wine --build build/win32       the real dorvik.dll under Wine
 //
 // Each case runs in a fresh folder of its own; its trace and folder tree are compared with
-// the table's. Every case is reported by name; the exit status is 1 when any case failed.
+// the table's. Every case is reported by name; the exit status is 1 when any case failed,
+// 2 when the command line names no such option or case.
 // The table's format is described at the top of scenarios.txt.
 //
 // Here: checking and reporting each case, the run as a whole, and the command line. Beside
 // it: text.h (text and file helpers), table.h (the table and the traces it expects),
 // processes.h (child processes and threads), sides.h (running the cases natively or under
-// Wine) and diff.h (the unified diff of a failure).
+// Wine) and diff.h (a failure's differences, listed by diff -u).
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
-#include <regex>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,9 +38,10 @@ namespace {
 
 std::string Indented(const std::string& text) { return "     " + ReplaceAll(text, "\n", "\n     "); }
 
-// What is wrong with a case's run; nothing when it passed.
-Lines Problems(const Case& scenario, const Lines& expectedTrace, const std::optional<Lines>& trace,
-               const std::optional<Lines>& tree, const std::string& said) {
+// What is wrong with a case's run in FOLDER; nothing when it passed.
+Lines Problems(const Case& scenario, const fs::path& folder, const Lines& expectedTrace,
+               const std::optional<Lines>& trace, const std::optional<Lines>& tree,
+               const std::string& said) {
   Lines problems;
   if (!trace) {
     problems.push_back("no trace was written; the host said:\n" + said);
@@ -48,11 +51,11 @@ Lines Problems(const Case& scenario, const Lines& expectedTrace, const std::opti
       if (!StartsWith(line, "#")) actual.push_back(line);
     if (actual != expectedTrace)
       problems.push_back("trace differs (--- expected, +++ actual):\n" +
-                         Join(UnifiedDiff(expectedTrace, actual, 2), "\n"));
+                         UnifiedDiff(folder, "trace", expectedTrace, actual, 2));
   }
   if (tree && *tree != scenario.tree)
     problems.push_back("folder tree differs (--- expected, +++ actual):\n" +
-                       Join(UnifiedDiff(scenario.tree, *tree, 1), "\n"));
+                       UnifiedDiff(folder, "tree", scenario.tree, *tree, 1));
   return problems;
 }
 
@@ -72,7 +75,7 @@ Lines Report(const std::vector<Runnable>& runs, const Outputs& outputs, bool ver
     std::optional<Lines> trace = ReadLines(fs::path(run.folder) / "trace.txt");
     std::optional<Lines> tree = ReadLines(fs::path(run.folder) / "tree.txt");
     auto said = outputs.find(run.folder);
-    Lines problems = Problems(scenario, run.expectedTrace, trace, tree,
+    Lines problems = Problems(scenario, run.folder, run.expectedTrace, trace, tree,
                               said == outputs.end() ? "" : said->second);
     if (problems.empty()) {
       Print("ok   " + scenario.name);
@@ -107,14 +110,28 @@ fs::path InstallDll(const fs::path& build, const fs::path& scratch) {
 }
 
 bool Selected(const Case& scenario, const Options& options) {
-  if (options.only.empty()) return true;
-  return std::any_of(options.only.begin(), options.only.end(),
-                     [&](const std::regex& pattern) { return std::regex_search(scenario.name, pattern); });
+  return options.only.empty() ||
+         std::find(options.only.begin(), options.only.end(), scenario.name) != options.only.end();
+}
+
+// The names given to --only that no case of the table has.
+Lines Unknown(const Lines& names, const Table& table) {
+  Lines unknown;
+  for (const std::string& name : names)
+    if (std::none_of(table.cases.begin(), table.cases.end(),
+                     [&](const Case& scenario) { return scenario.name == name; }))
+      unknown.push_back(name);
+  return unknown;
 }
 
 int Run(const Options& options) {
   fs::path build = Absolute(options.build);
   Table table = ReadTable(options.table);
+  if (Lines unknown = Unknown(options.only, table); !unknown.empty()) {
+    std::fprintf(stderr, "run_scenarios: no such case in %s: %s\n", options.table.string().c_str(),
+                 Join(unknown, ", ").c_str());
+    return 2;
+  }
   Lines messages = ReadMessages(options.lang);
 
   fs::path scratch = build / "scenarios";
@@ -153,104 +170,72 @@ int Run(const Options& options) {
 // ---- the command line -------------------------------------------------------------------
 
 const char kUsage[] =
-    "usage: run_scenarios [-h] --side {native,wine} --build BUILD [--table TABLE] [--lang LANG]\n"
-    "                     [--only ONLY] [--batches BATCHES] [--timeout TIMEOUT] [--verbose]\n";
+    "usage: run_scenarios --side native|wine --build FOLDER [--table FILE] [--lang FILE]\n"
+    "                     [--only NAME]... [--batches COUNT] [--timeout SECONDS] [--verbose]\n";
 
 const char kHelp[] =
     "\nRuns the end-to-end scenario table through the stand-in host.\n\n"
-    "options:\n"
-    "  -h, --help         show this help message and exit\n"
-    "  --side {native,wine}\n"
-    "  --build BUILD      the build folder (linux32 or win32)\n"
-    "  --table TABLE      the table (default: scenarios.txt beside this program's source)\n"
-    "  --lang LANG        the language file (default: lang/dorvikEng.lng)\n"
-    "  --only ONLY        run only the cases named (regex); may be repeated\n"
-    "  --batches BATCHES  Wine processes at once (default: up to 6)\n"
-    "  --timeout TIMEOUT  seconds before a host is killed (default: 600)\n"
-    "  --verbose          show the trace of every case\n";
+    "  --side native|wine  the Linux build's host with the module linked in, or the Windows\n"
+    "                      build's host with the real dorvik.dll under Wine\n"
+    "  --build FOLDER      the build folder (linux32 or win32)\n"
+    "  --table FILE        the table (default: tests/scenarios/scenarios.txt)\n"
+    "  --lang FILE         the language file (default: lang/dorvikEng.lng)\n"
+    "  --only NAME         run only the case of that name; may be given again\n"
+    "  --batches COUNT     Wine processes at once (default: up to 6)\n"
+    "  --timeout SECONDS   seconds before a host is killed (default: 600)\n"
+    "  --verbose           show the trace of every case\n"
+    "  --help              show this and end\n";
 
 [[noreturn]] void UsageError(const std::string& what) {
-  std::fprintf(stderr, "%srun_scenarios: error: %s\n", kUsage, what.c_str());
+  std::fprintf(stderr, "%srun_scenarios: %s\n", kUsage, what.c_str());
   std::exit(2);
 }
 
-int Integer(const std::string& option, const std::string& text) {
-  try {
-    size_t used = 0;
-    int value = std::stoi(text, &used);
-    if (Strip(text.substr(used)).empty()) return value;
-  } catch (const std::exception&) {
-  }
-  UsageError("argument " + option + ": invalid int value: '" + text + "'");
-}
-
-// The option NAME stands for: itself, or the one option it is the start of.
-std::string FullOption(const std::string& name) {
-  static const Lines known = {"--help", "--side", "--build", "--table", "--lang",
-                              "--only", "--batches", "--timeout", "--verbose"};
-  if (std::find(known.begin(), known.end(), name) != known.end()) return name;
-  Lines matches;
-  for (const std::string& option : known)
-    if (StartsWith(option, name) && name.size() > 2) matches.push_back(option);
-  if (matches.size() == 1) return matches[0];
-  if (matches.empty()) UsageError("unrecognized arguments: " + name);
-  UsageError("ambiguous option: " + name + " could match " + Join(matches, ", "));
-}
-
-void SetOption(Options& options, const std::string& option, const std::string& value) {
-  if (option == "--side") {
-    if (value != "native" && value != "wine")
-      UsageError("argument --side: invalid choice: '" + value + "' (choose from 'native', 'wine')");
-    options.side = value;
-  } else if (option == "--build") {
-    options.build = value;
-  } else if (option == "--table") {
-    options.table = value;
-  } else if (option == "--lang") {
-    options.lang = value;
-  } else if (option == "--only") {
-    options.onlyText.push_back(value);
-  } else if (option == "--batches") {
-    options.batches = Integer(option, value);
-  } else if (option == "--timeout") {
-    options.timeout = Integer(option, value);
-  }
+int Positive(const std::string& option, const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1)
+    UsageError(option + " needs a whole number above 0, not '" + text + "'");
+  return value;
 }
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
   options.table = kTop / "tests" / "scenarios" / "scenarios.txt";
   options.lang = kTop / "lang" / "dorvikEng.lng";
+  const std::map<std::string, std::function<void(const std::string&)>> valued = {
+      {"--side",
+       [&](const std::string& value) {
+         if (value != "native" && value != "wine")
+           UsageError("--side is native or wine, not '" + value + "'");
+         options.side = value;
+       }},
+      {"--build", [&](const std::string& value) { options.build = value; }},
+      {"--table", [&](const std::string& value) { options.table = value; }},
+      {"--lang", [&](const std::string& value) { options.lang = value; }},
+      {"--only", [&](const std::string& value) { options.only.push_back(value); }},
+      {"--batches", [&](const std::string& value) { options.batches = Positive("--batches", value); }},
+      {"--timeout", [&](const std::string& value) { options.timeout = Positive("--timeout", value); }},
+  };
   for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    std::optional<std::string> value;
-    if (size_t equals = argument.find('='); StartsWith(argument, "--") && equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-      argument.resize(equals);
+    std::string option = argv[i];
+    if (option == "--help") {
+      std::printf("%s%s", kUsage, kHelp);
+      std::exit(0);
     }
-    std::string option = argument == "-h" ? "--help" : FullOption(argument);
-    if (option == "--help" || option == "--verbose") {
-      if (value) UsageError("argument " + option + ": ignored explicit argument '" + *value + "'");
-      if (option == "--help") {
-        std::printf("%s%s", kUsage, kHelp);
-        std::exit(0);
-      }
+    if (option == "--verbose") {
       options.verbose = true;
       continue;
     }
-    if (!value) {
-      if (i + 1 >= argc) UsageError("argument " + option + ": expected one argument");
-      value = argv[++i];
-    }
-    SetOption(options, option, *value);
+    auto set = valued.find(option);
+    if (set == valued.end()) UsageError("unknown option " + option);
+    if (i + 1 >= argc) UsageError(option + " needs a value");
+    set->second(argv[++i]);
   }
-  Lines missing;
-  if (options.side.empty()) missing.push_back("--side");
-  if (options.build.empty()) missing.push_back("--build");
-  if (!missing.empty()) UsageError("the following arguments are required: " + Join(missing, ", "));
+  if (options.side.empty()) UsageError("--side is needed");
+  if (options.build.empty()) UsageError("--build is needed");
   // The host runs in each case's folder: the language file is named from anywhere.
   options.lang = Absolute(options.lang);
-  for (const std::string& pattern : options.onlyText) options.only.emplace_back(pattern);
   return options;
 }
 

@@ -46,27 +46,13 @@ std::string ShellQuote(const std::string& text) {
   return safe ? text : "'" + ReplaceAll(text, "'", "'\"'\"'") + "'";
 }
 
-Environment WineEnvironment() {
-  // Wine takes its code pages and the encoding of file names from the locale; one that is
-  // not installed turns names outside ASCII into errors. C.UTF-8 is always there and
-  // gives the pair 437/1252 that the stand-in uses.
-  Environment environment;
-  for (const char* name : {"LANG", "LANGUAGE", "LC_CTYPE", "LC_MESSAGES"}) environment.Remove(name);
-  environment.Set("LC_ALL", "C.UTF-8");
-  environment.SetDefault("WINEPREFIX", environment.Get("DORVIK_WINEPREFIX",
-                                                       (kTop / "build" / "wineprefix").string()));
-  environment.SetDefault("WINEDEBUG", "-all");
-  environment.Set("WINEDLLOVERRIDES", "mscoree,mshtml=");
-  return environment;
-}
+// wine-run owns the Wine environment: the prefix and the locale.
+std::string WineRun() { return (kTop / "scripts" / "wine-run").string(); }
 
-void PrepareWine(const Environment& environment) {
-  std::string script = (kTop / "scripts" / "wine-run").string();
-  ChildOptions child;
-  child.environment = &environment;
-  int status = Wait(Spawn({script, "--prepare"}, child));
+void PrepareWine() {
+  int status = Wait(Spawn({WineRun(), "--prepare"}, {}));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw std::runtime_error(script + " --prepare failed");
+    throw std::runtime_error(WineRun() + " --prepare failed");
 }
 
 }  // namespace
@@ -79,18 +65,16 @@ Outputs RunWine(const fs::path& build, const fs::path& dll, const Options& optio
     groups.emplace_back();
     for (size_t f = i; f < folders.size(); f += options.batches) groups.back().push_back(folders[f]);
   }
-  Environment environment = WineEnvironment();
-  PrepareWine(environment);
+  PrepareWine();
   std::string host = (build / "testhost" / "testhost.exe").string();
   std::vector<std::string> said(groups.size());
   ForEachInParallel(groups.size(), groups.size(), [&](size_t g) {
-    Lines command = {"wine", host, "--dll", WinPath(dll), "--lang", WinPath(options.lang)};
+    Lines command = {WineRun(), host, "--dll", WinPath(dll), "--lang", WinPath(options.lang)};
     for (const std::string& folder : groups[g]) command.insert(command.end(), {"--case", WinPath(folder)});
     Lines quoted;
     for (const std::string& word : command) quoted.push_back(ShellQuote(word));
     ChildOptions child;
     child.folder = groups[g][0];
-    child.environment = &environment;
     try {
       // Wine has a console only on a terminal: script gives it a pseudo-terminal. Its
       // standard input stays open until the host is done: at the end of its input script

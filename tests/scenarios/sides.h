@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,7 @@ struct Options {
   fs::path build;
   fs::path table;
   fs::path lang;
-  std::vector<std::regex> only;
-  Lines onlyText;
+  Lines only;  // case names; empty: every case
   int batches = static_cast<int>(std::min<size_t>(6, Processors()));
   int timeout = 600;
   bool verbose = false;

@@ -2,23 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
+#include "escapes.h"
+#include "language_file.h"
+
 namespace scenarios {
+
+using host_files::Quoted;
+using host_files::Unescaped;
 
 // ---- the table --------------------------------------------------------------------------
 
 namespace {
-
-// <NN> as the byte NN.
-std::string Unescape(const std::string& text) {
-  static const std::regex escape("<([0-9a-fA-F]{2})>");
-  return ReplaceMatches(text, escape, [](const std::smatch& match) {
-    return std::string(1, static_cast<char>(std::stoi(match[1].str(), nullptr, 16)));
-  });
-}
 
 std::string LittleEndian(uint64_t value, int bytes) {
   std::string out;
@@ -34,10 +32,10 @@ std::string ValueBytes(const std::string& kind, const std::string& value) {
     std::string bytes = LittleEndian(ParseNumber(value), 4);
     return {bytes.rbegin(), bytes.rend()};
   }
-  if (kind == "sz" || kind == "expand_sz") return Unescape(value) + '\0';
+  if (kind == "sz" || kind == "expand_sz") return Unescaped(value) + '\0';
   if (kind == "multi_sz") {
     std::string bytes;
-    for (const std::string& part : SplitAt(value, '|')) bytes += Unescape(part) + '\0';
+    for (const std::string& part : SplitAt(value, '|')) bytes += Unescaped(part) + '\0';
     return bytes + '\0';
   }
   if (kind == "binary" || StartsWith(kind, "type="))
@@ -181,43 +179,17 @@ Table ReadTable(const fs::path& path) {
   return TableReader(path.filename().string()).Read(MustReadLines(path));
 }
 
-// The language file's texts, as the host reads them: after comments and the header line,
-// one quoted text a line.
+// The language file's texts, by message number.
 Lines ReadMessages(const fs::path& path) {
-  Lines texts;
-  bool header = false;
-  for (std::string line : MustReadLines(path)) {
-    line.erase(0, std::min(line.size(), line.find_first_not_of(" \t")));
-    if (line.empty() || StartsWith(line, "//")) continue;
-    if (!header) {
-      header = true;
-      continue;
-    }
-    size_t quote = line.rfind('"');
-    size_t end = quote == std::string::npos ? line.size() - 1 : quote;
-    texts.push_back(end > 1 ? line.substr(1, end - 1) : "");
-  }
-  return texts;
+  std::optional<host_files::LanguageFile> file = host_files::ReadLanguageFile(path.string());
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  if (!file->faults.empty()) throw std::runtime_error(path.string() + ": " + file->faults[0]);
+  return file->texts;
 }
 
 // ---- expected traces --------------------------------------------------------------------
 
 namespace {
-
-// TEXT as the host writes it in a trace: bytes outside printable ASCII, and <, as <NN>.
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F && c != '<') {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "<%02x>", c);
-      out += escaped;
-    }
-  }
-  return out;
-}
 
 // A macro's body with $N (argument N) and $@N (arguments N on, joined by spaces) filled in.
 Lines FillArguments(const Lines& body, const Lines& args) {
@@ -258,7 +230,7 @@ std::string FillMessages(const std::string& line, const Lines& messages) {
   static const std::regex reference(R"(\{msg(\d+)\})");
   std::string filled = ReplaceMatches(line, reference, [&](const std::smatch& match) {
     size_t number = std::stoul(match[1].str());
-    return number < messages.size() ? "\"" + Escape(messages[number]) + "\"" : match[0].str();
+    return number < messages.size() ? Quoted(messages[number]) : match[0].str();
   });
   return ReplaceAll(filled, "<20>", " ");
 }
