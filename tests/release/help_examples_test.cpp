@@ -1,6 +1,6 @@
 // Every example of the help files, typed into the whole command against the recording
-// host in an empty folder: it must make exactly the folders the help shows, and the
-// cursor must land on the first of them.
+// host in an empty folder: it must make exactly the folders the help shows, without a
+// message, and the cursor must land on the first of them.
 //
 // An example is a line of its own:
 //
@@ -58,7 +58,8 @@ struct Parsed {
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
   size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos;
+       start = at + separator.size())
     parts.push_back(text.substr(start, at - start));
   parts.push_back(text.substr(start));
   return parts;
@@ -66,8 +67,8 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 
 Parsed Parse(const HelpFile& help) {
   static const std::regex example(R"(^  #([^#]+)#\s+->\s+(.+)$)");
-  static const std::regex settings(
-      R"(^(.*?)\s+\(((?:CreateCapitalizedFolders|CreateUppercaseFolders)(?:, (?:CreateCapitalizedFolders|CreateUppercaseFolders))*)\)$)");
+  static const std::string setting = "(?:CreateCapitalizedFolders|CreateUppercaseFolders)";
+  static const std::regex settings(R"(^(.*?)\s+\(()" + setting + "(?:, " + setting + R"()*)\)$)");
   Parsed parsed;
   std::ifstream in(std::string(DORVIK_LANG_DIR) + "/" + help.name, std::ios::binary);
   if (!in) parsed.faults.push_back("cannot be read");
@@ -92,7 +93,8 @@ Parsed Parse(const HelpFile& help) {
     if (made != help.none) e.folders = Split(made, ", ");
     for (const std::string& folder : e.folders)
       if (folder.empty() || folder.front() == ' ' || folder.back() == ' ')
-        parsed.faults.push_back("line " + std::to_string(number) + " names a folder unclear: " + line);
+        parsed.faults.push_back("line " + std::to_string(number) + " names a folder unclearly: " +
+                                line);
     parsed.examples.push_back(e);
   }
   return parsed;
@@ -137,6 +139,8 @@ void Check(const Example& e) {
     EXPECT_LE(RedrawnCursor(host), 0) << "no folder made, the cursor stays on \"..\"";
     return;
   }
+  for (const std::string& line : host.trace)
+    EXPECT_EQ(std::string::npos, line.find("ShowMessage")) << "a message: " << line;
   std::vector<std::string> panel = ListCurrentFolder();
   std::string first = Split(e.folders.front(), "\\").front();
   auto at = std::find(panel.begin(), panel.end(), first);
