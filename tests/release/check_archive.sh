@@ -44,7 +44,8 @@ for name in $text_files; do
   [ -f "$folder/$name" ] || continue
   cmp -s "$top/lang/$name" "$folder/$name" || fail "$name differs from lang/$name"
   # Every line ends with CR LF, the last one included.
-  if LC_ALL=C grep -qv $'\r$' "$folder/$name" || [ "$(tail -c 1 "$folder/$name" | od -An -c | tr -d ' ')" != '\n' ]; then
+  last=$(tail -c 1 "$folder/$name" | od -An -tx1 | tr -d ' ')
+  if LC_ALL=C grep -qv $'\r$' "$folder/$name" || [ "$last" != 0a ]; then
     fail "$name has a line that does not end with CR LF"
   fi
 done
@@ -63,5 +64,6 @@ if [ -f "$folder/dorvik.dll" ]; then
   done
 fi
 
-[ $status = 0 ] && echo "$archive: $(echo "$expected" | wc -l) entries as listed; the scenario passed with both languages"
+[ $status = 0 ] &&
+  echo "$archive: $(echo "$expected" | wc -l) entries as listed; the scenario passed in both languages"
 exit $status

@@ -45,7 +45,7 @@ std::wstring WideStringValue(std::vector<char>& info, const std::wstring& block,
 
 TEST(VersionResource, HoldsTheProjectVersionInBothLanguages) {
   std::vector<char> info = VersionInfo();
-  ASSERT_FALSE(info.empty()) << DORVIK_DLL << " has no version resource, error " << GetLastError();
+  ASSERT_FALSE(info.empty()) << DORVIK_DLL << ": no version resource, error " << GetLastError();
 
   void* value = nullptr;
   UINT length = 0;
@@ -75,8 +75,9 @@ TEST(VersionResource, HoldsTheProjectVersionInBothLanguages) {
     EXPECT_EQ("dorvik.dll", StringValue(info, block, "OriginalFilename"));
   }
   EXPECT_EQ(DORVIK_DESCRIPTION, StringValue(info, "040904b0", "FileDescription"));
+  // "Создаёт папки по шаблону"
   EXPECT_EQ(L"\u0421\u043e\u0437\u0434\u0430\u0451\u0442 \u043f\u0430\u043f\u043a\u0438 "
-            L"\u043f\u043e \u0448\u0430\u0431\u043b\u043e\u043d\u0443",  // Создаёт папки по шаблону
+            L"\u043f\u043e \u0448\u0430\u0431\u043b\u043e\u043d\u0443",
             WideStringValue(info, L"041904b0", L"FileDescription"));
 }
 
@@ -86,7 +87,9 @@ TEST(VersionResource, ThePeHeaderCarriesTheImageVersion) {
   ASSERT_TRUE(file) << DORVIK_DLL;
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
                                    std::istreambuf_iterator<char>());
-  auto word = [&](size_t at) { return static_cast<uint32_t>(bytes.at(at) | bytes.at(at + 1) << 8); };
+  auto word = [&](size_t at) {
+    return static_cast<uint32_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+  };
   ASSERT_GT(bytes.size(), 0x40u);
   size_t pe = word(0x3C) | word(0x3E) << 16;
   ASSERT_EQ(0, std::memcmp(&bytes.at(pe), "PE\0\0", 4));
