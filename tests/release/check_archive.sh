@@ -20,7 +20,7 @@ Dorvik/dorvikRus.lng
 Dorvik/readme.txt
 Dorvik/readme_ru.txt"
 text_files="dorvikEng.hlf dorvikEng.lng dorvikRus.hlf dorvikRus.lng readme.txt readme_ru.txt"
-scenario='^example-shot-range$'
+scenario='example-shot-range'
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dorvik-archive.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
