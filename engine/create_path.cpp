@@ -6,27 +6,7 @@
 
 namespace {
 
-bool IsBlank(const char* path) {
-  for (; *path != 0; ++path)
-    if (*path != ' ') return false;
-  return true;
-}
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The length of `path` without its trailing separators.
-size_t LengthWithoutTrailingSeparators(const char* path) {
-  size_t length = std::strlen(path);
-  while (length > 0 && IsPathSeparator(path[length - 1])) --length;
-  return length;
-}
-
-// The common length of the two texts' leading bytes.
-size_t CommonLength(const char* a, const char* b) {
-  size_t length = 0;
-  while (a[length] != 0 && a[length] == b[length]) ++length;
-  return length;
-}
 
 void RememberFirst(Request* request, const char* created) {
   ++request->foldersMade;
@@ -43,7 +23,7 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 // final folder is reported on any failure. Path not found after a skipped prefix means
 // that prefix is gone: the path is walked again in full, and nothing is reported yet.
 WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool skipped) {
-  if (!MayGoOn(request)) return WalkStopped;
+  if (request->stop) return WalkStopped;
   bool exists = true;
   if (CreateDirectoryA(path, nullptr)) {
     RememberFirst(request, path);
@@ -57,20 +37,31 @@ WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bo
   return WalkDone;
 }
 
+// Makes `path` (of `length` bytes) the last path walked; what is known of the one before
+// holds for the bytes the two share, and no further. The number of bytes shared.
+size_t TakeAsKnown(Request* request, const char* path, size_t length) {
+  char* known = request->knownPath;
+  size_t shared = 0;
+  while (shared < length && known[shared] == path[shared]) ++shared;
+  if (request->knownLength > shared)
+    std::memset(request->knownExists + shared + 1, 0, request->knownLength - shared);
+  std::memcpy(known + shared, path + shared, length - shared + 1);
+  request->knownLength = length;
+  return shared;
+}
+
 // One walk of the `length` bytes of `path`: each folder along it, parent first, then the
-// whole. With `skipKnown`, a folder along it known to exist is not asked for again; the
-// whole is always asked for, so that an existing one is reported.
-WalkEnd WalkPath(Request* request, char* path, size_t length, bool skipKnown) {
-  // What is known of the last path holds for the bytes this one shares with it.
-  size_t known = skipKnown ? CommonLength(path, request->knownPath) : 0;
-  size_t oldLength = std::strlen(request->knownPath);
-  for (size_t at = known + 1; at <= oldLength; ++at) request->knownExists[at] = false;
-  CopyText(request->knownPath, sizeof request->knownPath, path);
+// whole. A folder along it within its first `known` bytes that is known to exist is not
+// asked for again; the whole is always asked for, so that an existing one is reported.
+WalkEnd WalkPath(Request* request, char* path, size_t length, size_t known) {
   bool skipped = false;
-  for (size_t at = 0; at <= length; ++at) {
+  for (size_t at = 0;; ++at) {
+    while (at < length && !IsPathSeparator(path[at])) ++at;
     bool final = at == length;
-    if (!final && !IsPathSeparator(path[at])) continue;
-    if (IsRootPrefix(path, at)) continue;
+    if (IsRootPrefix(path, at)) {
+      if (final) return WalkDone;
+      continue;
+    }
     if (!final && at <= known && request->knownExists[at]) {
       skipped = true;
       continue;
@@ -79,9 +70,8 @@ WalkEnd WalkPath(Request* request, char* path, size_t length, bool skipKnown) {
     path[at] = 0;
     WalkEnd end = AskFor(request, path, at, final, skipped);
     path[at] = held;
-    if (end != WalkDone) return end;
+    if (end != WalkDone || final) return end;
   }
-  return WalkDone;
 }
 
 }  // namespace
@@ -101,16 +91,24 @@ bool IsRootPrefix(const char* path, size_t length) {
 }
 
 void CreatePath(Request* request, char* path) {
-  if (!IsBlank(path)) {
-    size_t length = LengthWithoutTrailingSeparators(path);
+  request->currentPath = path;  // for the progress a poll may draw
+  if (!MayGoOn(request)) {
+    request->currentPath = nullptr;
+    return;
+  }
+  size_t length = 0;
+  bool blank = true;
+  for (; path[length] != 0; ++length)
+    if (path[length] != ' ') blank = false;
+  if (!blank) {
+    while (length > 0 && IsPathSeparator(path[length - 1])) --length;
     char held = path[length];
     path[length] = 0;
-    request->currentPath = path;
-    if (WalkPath(request, path, length, true) == WalkAgainInFull)
-      WalkPath(request, path, length, false);
-    request->currentPath = nullptr;
+    size_t known = TakeAsKnown(request, path, length);
+    if (WalkPath(request, path, length, known) == WalkAgainInFull) WalkPath(request, path, length, 0);
     path[length] = held;
   }
+  request->currentPath = nullptr;
   ++request->pathsDone;
 }
 

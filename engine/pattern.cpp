@@ -132,7 +132,7 @@ void ExpandValues(Request* request, const ElementRange& range, char* candidate, 
     return;
   }
   for (int32_t number = range.first;; ++number) {
-    if (!MayGoOn(request)) return;
+    if (request->stop) return;
     if (FormatValue(range, number, value, size)) ExpandCandidate(request, candidate, suffix);
     if (number == range.second) break;  // never past the largest value: no wrap-around
   }

@@ -20,6 +20,7 @@ void StartRequest(Request* request, uint64_t total) {
   request->lastPollTick = request->startTick;
   request->polled = false;
   request->knownPath[0] = 0;
+  request->knownLength = 0;
   std::memset(request->knownExists, 0, sizeof request->knownExists);
 }
 

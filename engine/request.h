@@ -3,6 +3,7 @@
 // reaches the user only through the hooks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform.h"
@@ -51,6 +52,7 @@ struct Request {
   // bytes for each i with knownExists[i]. A later path that begins with the same bytes
   // does not ask for them again.
   char knownPath[MAX_PATH];
+  size_t knownLength;
   bool knownExists[MAX_PATH];
 };
 
@@ -58,8 +60,8 @@ struct Request {
 // paths; the front end's part is kept.
 void StartRequest(Request* request, uint64_t total);
 
-// False once the request is to stop. Polls when the interval has passed; a front end's
-// hook that sets `stop` takes effect at the next folder.
+// False once the request is to stop. Polls when the interval has passed; called once a
+// path. A hook that sets `stop` takes effect before the next folder.
 bool MayGoOn(Request* request);
 
 // One failure: reported through the hook while failures are shown, else counted.

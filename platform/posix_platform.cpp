@@ -524,10 +524,11 @@ BOOL WINAPI ReadConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length,
 DWORD WINAPI GetTickCount() {
   Clock& clock = TheClock();
   if (!clock.fake) {
+    // As coarse as the tick count it stands for, and as cheap: a read of the kernel's
+    // last tick, in 32-bit arithmetic that wraps as the tick count does.
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u +
-                              static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<DWORD>(now.tv_sec) * 1000u + static_cast<DWORD>(now.tv_nsec) / 1000000u;
   }
   DWORD reading = clock.now;
   clock.now += clock.step;

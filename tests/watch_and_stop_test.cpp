@@ -97,7 +97,11 @@ TEST_F(WatchAndStopTest, ProgressShowsPastHalfASecondAndAtMostEvery200ms) {
   EXPECT_GE(shown.size(), 10u) << "redrawn while the request runs";
   // The first one: done of total, the path being made in 60 columns, the bar, the hint.
   const std::string& line = *std::find_if(host.trace.begin(), host.trace.end(), IsProgress);
-  EXPECT_NE(std::string::npos, line.find(" m9 300|")) << line;
+  size_t path = line.find(" m9 300|");
+  ASSERT_NE(std::string::npos, path) << line;
+  const std::string shownPath = line.substr(path + 8, 60);
+  EXPECT_EQ(std::string(57, ' '), shownPath.substr(3)) << "padded to 60 columns: " << line;
+  EXPECT_EQ(3u, shownPath.find_first_not_of("0123456789")) << "the path being made: " << line;
   EXPECT_NE(std::string::npos, line.find("|m10 buttons=0")) << line;
   const std::string tree = FolderTree();
   EXPECT_EQ(300, std::count(tree.begin(), tree.end(), '\n'));

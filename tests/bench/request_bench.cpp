@@ -2,6 +2,7 @@
 // making them: the module's own cost per folder, without the file system's.
 #include <benchmark/benchmark.h>
 
+#include <set>
 #include <string>
 
 #include "exports.h"
@@ -28,11 +29,46 @@ void Request(benchmark::State& state, const std::string& typed) {
   state.SetItemsProcessed(static_cast<int64_t>(folders));
 }
 
+// CreateDirectoryA calls for each folder a request names, where nothing is in the way:
+// each folder asked for once gives 1.00.
+void CallsPerFolder(benchmark::State& state, const std::string& typed) {
+  FakeHost host;
+  host.Install();
+  host.typed = typed;
+  size_t calls = 0;
+  size_t folders = 0;
+  for (auto _ : state) {
+    stand_in::ResetCreateDirectory();
+    stand_in::SetCreateDirectoryRecordOnly(true);
+    OpenPlugin(0, 0);
+    const std::vector<std::string>& made = stand_in::CreateDirectoryCalls();
+    calls = made.size();
+    state.PauseTiming();
+    folders = std::set<std::string>(made.begin(), made.end()).size();
+    host.trace.clear();
+    state.ResumeTiming();
+  }
+  stand_in::ResetCreateDirectory();
+  state.counters["calls"] = static_cast<double>(calls);
+  state.counters["folders"] = static_cast<double>(folders);
+  state.counters["calls_per_folder"] = static_cast<double>(calls) / static_cast<double>(folders);
+}
+
 void BM_TenThousandPaths(benchmark::State& state) { Request(state, "shot{0000-9999}\\raw"); }
 void BM_PlainList(benchmark::State& state) { Request(state, "alpha;beta;gamma;delta"); }
+void BM_OneParent(benchmark::State& state) { CallsPerFolder(state, "root\\{1-1000}"); }
+void BM_ThreeParents(benchmark::State& state) { CallsPerFolder(state, "a\\b\\c\\{0-ff}"); }
+void BM_FiveParents(benchmark::State& state) {
+  CallsPerFolder(state, "p\\q\\r\\s\\t\\{0000-2999}");
+}
+void BM_Flat(benchmark::State& state) { CallsPerFolder(state, "{000000-099999}"); }
 
 BENCHMARK(BM_TenThousandPaths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneParent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThreeParents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FiveParents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
