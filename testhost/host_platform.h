@@ -19,6 +19,16 @@ namespace testhost {
 // Crash handling, and what else the process needs before the first call.
 void InitPlatform();
 std::string CodePages();
+// The console's code pages: the Linux build switches its stand-in to the pair; the Windows
+// build has the pair its system gives and only checks it. False when it cannot be had.
+bool UseCodePages(int oem, int ansi);
+// The Linux build: GetTickCount from a clock that starts at `start` and advances by `step`
+// after each reading. False where the real clock is the only one.
+bool UseFakeClock(uint32_t start, uint32_t step);
+// A text in the console's code page as the terminal shows it (UTF-8).
+std::string TerminalText(const std::string& text);
+// The terminal's width in columns (80 when it cannot be told).
+int TerminalColumns();
 
 DWORD LastError();
 void SetLastErrorValue(DWORD code);
@@ -39,6 +49,16 @@ int SettleConsoleInput();
 // The console input queued so far, taken out of the queue; `available` is false when
 // there is no console to read.
 std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available);
+// Appends events to the console input, as if typed; false when there is no console.
+bool WriteConsoleEvents(const std::vector<INPUT_RECORD>& events);
+
+// The interactive mode's keyboard. Raw while a request runs: keys one at a time, no echo,
+// each reaching the console input that the module looks at, so that Esc can stop it.
+// Not raw while a line is typed into the dialog. Ctrl+C ends the host in either.
+void SetKeyboardRaw(bool raw);
+void RestoreKeyboard();  // as it was at the start; safe to call at any time
+// Waits for the next key-down (see KeyOf in keys.h); -1 when no key can be read.
+int ReadKey();
 std::string ErrorDescription(DWORD code);
 
 // The module's three exports.

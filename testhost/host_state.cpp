@@ -1,5 +1,7 @@
 #include "host_state.h"
 
+#include "host_platform.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,11 @@ Host host;
 
 void Trace(const std::string& line) { host.trace.push_back(line); }
 
+void Flag(const std::string& line) {
+  Trace(line);
+  host.problems.push_back(line);
+}
+
 int terminalEventsDropped = 0;
 
 bool WriteFile(const std::string& path, const std::string& content) {
@@ -44,6 +51,7 @@ void WriteTrace() {
 }
 
 [[noreturn]] void Abandon(const std::string& why) {
+  RestoreKeyboard();
   Trace("ABANDONED " + why);
   WriteTrace();
   std::fflush(nullptr);
