@@ -38,6 +38,9 @@ void ClearRegistry(const std::string& caseName);
 bool SetRegistryValue(const std::string& caseName, const RegistryValue& value);
 
 bool ChangeFolder(const std::string& path);
+// The Linux build: names that begin with a backslash or a drive letter are made below the
+// current folder, as under Wine on the drive ./try maps to it. Nothing on Windows.
+void RootDrivesAtCurrentFolder();
 bool MakeFolder(const std::string& name);
 bool MakeFile(const std::string& name);
 std::vector<Entry> ListFolder(const std::string& folder);  // "" is the current folder

@@ -98,6 +98,8 @@ bool SetRegistryValue(const std::string& caseName, const RegistryValue& value) {
 
 bool ChangeFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+void RootDrivesAtCurrentFolder() { stand_in::SetDriveRoot(CurrentFolder()); }
+
 bool MakeFolder(const std::string& name) {
   return mkdir(name.c_str(), 0777) == 0 || errno == EEXIST;
 }

@@ -83,6 +83,8 @@ bool SetRegistryValue(const std::string& caseName, const RegistryValue& value) {
 
 bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 
+void RootDrivesAtCurrentFolder() {}
+
 std::string NativeName(std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;

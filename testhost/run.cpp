@@ -265,6 +265,7 @@ int RunInteractive(const std::string& modulePath, const std::string& setupPath, 
   }
   if (host.setup.name.empty()) host.setup.name = "interactive";
   if (host.setup.calls.empty()) host.setup.calls = {"SetStartupInfo", "OpenPlugin"};
+  RootDrivesAtCurrentFolder();
   std::vector<std::string> before = Tree();
   if (!RunCalls(modulePath)) {
     std::fprintf(stderr, "testhost: the setup failed\n");

@@ -127,7 +127,9 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!displayPath.empty()) {
-    host.display = std::fopen(displayPath.c_str(), "wb");
+    // Text mode: on Windows each new line is CR LF, which also shows right on a terminal
+    // that a pseudo-terminal's owner has put in raw mode.
+    host.display = std::fopen(displayPath.c_str(), "w");
     if (!host.display) return 2;
   }
   if (interactive) return RunInteractive(modulePath, setupPath, tracePath);
