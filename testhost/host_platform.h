@@ -22,9 +22,9 @@ std::string CodePages();
 // The console's code pages: the Linux build switches its stand-in to the pair; the Windows
 // build has the pair its system gives and only checks it. False when it cannot be had.
 bool UseCodePages(int oem, int ansi);
-// The Linux build: GetTickCount from a clock that starts at `start` and advances by `step`
-// after each reading. False where the real clock is the only one.
-bool UseFakeClock(uint32_t start, uint32_t step);
+// GetTickCount from the real clock, or (the Linux build) from a fake one that starts at
+// `start` and advances by `step` after each reading. False where that cannot be had.
+bool UseClock(bool fake, uint32_t start, uint32_t step);
 // A text in the console's code page as the terminal shows it (UTF-8).
 std::string TerminalText(const std::string& text);
 // The terminal's width in columns (80 when it cannot be told).

@@ -61,8 +61,8 @@ bool UseCodePages(int oem, int ansi) {
   return true;
 }
 
-bool UseFakeClock(uint32_t start, uint32_t step) {
-  stand_in::SetFakeClock(start, step);
+bool UseClock(bool fake, uint32_t start, uint32_t step) {
+  fake ? stand_in::SetFakeClock(start, step) : stand_in::UseRealClock();
   return true;
 }
 

@@ -41,7 +41,7 @@ bool UseCodePages(int oem, int ansi) {
   return GetOEMCP() == static_cast<UINT>(oem) && GetACP() == static_cast<UINT>(ansi);
 }
 
-bool UseFakeClock(uint32_t, uint32_t) { return false; }
+bool UseClock(bool fake, uint32_t, uint32_t) { return !fake; }
 
 std::string TerminalText(const std::string& text) {
   int length = MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

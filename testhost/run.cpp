@@ -164,7 +164,7 @@ bool RunCalls(const std::string& modulePath) {
     Trace("SETUP FAILED: folders");
     return false;
   }
-  if (setup.fakeClock && !UseFakeClock(setup.clockStart, setup.clockStep))
+  if (!UseClock(setup.fakeClock, setup.clockStart, setup.clockStep))
     Trace("# clock: the real one (a fake clock is the Linux build's)");
   ReadPanel();
   host.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.size()) - 1);
@@ -250,7 +250,7 @@ std::string FoldersMade(const std::vector<std::string>& before, const std::vecto
   if (made == 0) return "No folder was made.\n";
   std::string out = made == 1 ? "Folders made (1):\n" : Format("Folders made (%zu):\n", made);
   for (size_t i = 0; i < lines.size() && i < shown; ++i) out += lines[i] + "\n";
-  if (lines.size() > shown) out += Format("  ... and %zu lines more\n", lines.size() - shown);
+  if (lines.size() > shown) out += Format("  ... and %zu more\n", lines.size() - shown);
   return out;
 }
 

@@ -146,7 +146,11 @@ int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* hel
     // Drawn, and back at once: the module goes on while it shows.
     if (drawable) {
       std::vector<std::string> parts;
-      for (int32_t i = 1; i < count; ++i) parts.push_back(items[i] ? items[i] : "");
+      for (int32_t i = 1; i < count; ++i) {
+        std::string part = items[i] ? items[i] : "";
+        part.erase(part.find_last_not_of(' ') + 1);  // a box's padding
+        parts.push_back(part);
+      }
       DrawStatus(parts);
     }
   } else if (drawable) {
