@@ -104,7 +104,7 @@ void DrawPanel(const std::string& why) {
   std::string out = "Active panel: " + CurrentFolder() + "  (" + why + ")\n";
   for (size_t i = 0; i < head; ++i) out += line(i);
   if (cut && cursor >= head && cursor < count) out += "   ...\n" + line(cursor);
-  if (cut) out += Format("   (%zu entries, %zu of them not shown)\n", count, count - shown);
+  if (cut) out += "   (" + Count(count) + " entries, " + Count(count - shown) + " of them not shown)\n";
   Draw(out);
 }
 

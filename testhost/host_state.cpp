@@ -22,6 +22,12 @@ std::string Format(const char* format, ...) {
 
 std::string Hex(uint32_t value) { return Format("0x%x", value); }
 
+std::string Count(size_t value) {
+  std::string digits = std::to_string(value);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 // ---- the host's state ------------------------------------------------------------------
 
 Host host;

@@ -26,6 +26,8 @@ using host_files::Quoted;
 using host_files::Unescaped;
 std::string Format(const char* format, ...);
 std::string Hex(uint32_t value);
+// A count as people read it: 12,345.
+std::string Count(size_t value);
 
 // ---- the host's state ------------------------------------------------------------------
 

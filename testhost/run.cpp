@@ -248,9 +248,9 @@ std::string FoldersMade(const std::vector<std::string>& before, const std::vecto
     ++made;
   }
   if (made == 0) return "No folder was made.\n";
-  std::string out = made == 1 ? "Folders made (1):\n" : Format("Folders made (%zu):\n", made);
+  std::string out = "Folders made (" + Count(made) + "):\n";
   for (size_t i = 0; i < lines.size() && i < shown; ++i) out += lines[i] + "\n";
-  if (lines.size() > shown) out += Format("  ... and %zu more\n", lines.size() - shown);
+  if (lines.size() > shown) out += "  ... and " + Count(lines.size() - shown) + " more\n";
   return out;
 }
 
