@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host_platform.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "platform.h"
+#endif
 
 namespace testhost {
 
