@@ -13,7 +13,11 @@ namespace testhost {
 
 // ---- drawing (interactive mode) ------------------------------------------------------------
 
-void Draw(const std::string& text) {
+namespace {
+
+size_t statusWidth = 0;  // the status line's length while it is the last thing drawn
+
+void Write(const std::string& text) {
 #ifdef _WIN32
   // On a console, the host's texts are in the OEM code page, whatever the console's
   // output page is set to.
@@ -29,8 +33,43 @@ void Draw(const std::string& text) {
     return;
   }
 #endif
-  std::fwrite(text.data(), 1, text.size(), host.display);
+  std::string shown = TerminalText(text);
+  std::fwrite(shown.data(), 1, shown.size(), host.display);
   std::fflush(host.display);
+}
+
+}  // namespace
+
+void Draw(const std::string& text) {
+  if (statusWidth > 0) Write("\n");
+  statusWidth = 0;
+  Write(text);
+}
+
+void DrawStatus(std::vector<std::string> parts) {
+  // The last column stays free: a line that fills it wraps on some terminals.
+  const size_t width = static_cast<size_t>(std::max(TerminalColumns() - 1, 20));
+  auto joined = [&] {
+    std::string line;
+    for (const std::string& part : parts)
+      if (!part.empty()) line += (line.empty() ? "" : "  ") + part;
+    return line;
+  };
+  std::string line = joined();
+  while (line.size() > width) {
+    std::string& longest = *std::max_element(parts.begin(), parts.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    size_t keep = longest.size() - std::min(longest.size(), line.size() - width + 3);
+    if (keep < 8) {
+      line.resize(width);
+      break;
+    }
+    longest = longest.substr(0, keep - keep / 2) + "..." + longest.substr(longest.size() - keep / 2);
+    line = joined();
+  }
+  // Blanks over what is left of a longer line before it.
+  Write("\r" + line + std::string(statusWidth > line.size() ? statusWidth - line.size() : 0, ' '));
+  statusWidth = std::max<size_t>(line.size(), 1);
 }
 
 void DrawBox(const std::string& title, const std::vector<std::string>& lines,
@@ -51,13 +90,21 @@ void DrawBox(const std::string& title, const std::vector<std::string>& lines,
 }
 
 void DrawPanel(const std::string& why) {
-  std::string out = "Active panel: " + CurrentFolder() + "  (" + why + ")\n";
-  for (size_t i = 0; i < host.panel.size(); ++i) {
+  const size_t shown = 12;  // entries drawn of a long panel, the cursor's among them
+  size_t count = host.panel.size();
+  size_t cursor = static_cast<size_t>(std::max<int32_t>(host.current, 0));
+  bool cut = count > shown + 1;
+  size_t head = !cut ? count : cursor < shown ? shown : shown - 1;
+  auto line = [&](size_t i) {
     const Entry& entry = host.panel[i];
-    out += (static_cast<int32_t>(i) == host.current ? " > " : "   ") + entry.name;
-    if (entry.folder) out += std::string(entry.name.size() < 30 ? 30 - entry.name.size() : 1, ' ') + "<DIR>";
-    out += "\n";
-  }
+    std::string text = (i == cursor ? " > " : "   ") + entry.name;
+    if (entry.folder) text += std::string(entry.name.size() < 30 ? 30 - entry.name.size() : 1, ' ') + "<DIR>";
+    return text + "\n";
+  };
+  std::string out = "Active panel: " + CurrentFolder() + "  (" + why + ")\n";
+  for (size_t i = 0; i < head; ++i) out += line(i);
+  if (cut && cursor >= head && cursor < count) out += "   ...\n" + line(cursor);
+  if (cut) out += "   (" + Count(count) + " entries, " + Count(count - shown) + " of them not shown)\n";
   Draw(out);
 }
 

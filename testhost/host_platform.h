@@ -19,6 +19,16 @@ namespace testhost {
 // Crash handling, and what else the process needs before the first call.
 void InitPlatform();
 std::string CodePages();
+// The console's code pages: the Linux build switches its stand-in to the pair; the Windows
+// build has the pair its system gives and only checks it. False when it cannot be had.
+bool UseCodePages(int oem, int ansi);
+// GetTickCount from the real clock, or (the Linux build) from a fake one that starts at
+// `start` and advances by `step` after each reading. False where that cannot be had.
+bool UseClock(bool fake, uint32_t start, uint32_t step);
+// A text in the console's code page as the terminal shows it (UTF-8).
+std::string TerminalText(const std::string& text);
+// The terminal's width in columns (80 when it cannot be told).
+int TerminalColumns();
 
 DWORD LastError();
 void SetLastErrorValue(DWORD code);
@@ -28,6 +38,9 @@ void ClearRegistry(const std::string& caseName);
 bool SetRegistryValue(const std::string& caseName, const RegistryValue& value);
 
 bool ChangeFolder(const std::string& path);
+// The Linux build: names that begin with a backslash or a drive letter are made below the
+// current folder, as under Wine on the drive ./try maps to it. Nothing on Windows.
+void RootDrivesAtCurrentFolder();
 bool MakeFolder(const std::string& name);
 bool MakeFile(const std::string& name);
 std::vector<Entry> ListFolder(const std::string& folder);  // "" is the current folder
@@ -39,6 +52,16 @@ int SettleConsoleInput();
 // The console input queued so far, taken out of the queue; `available` is false when
 // there is no console to read.
 std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available);
+// Appends events to the console input, as if typed; false when there is no console.
+bool WriteConsoleEvents(const std::vector<INPUT_RECORD>& events);
+
+// The interactive mode's keyboard. Raw while a request runs: keys one at a time, no echo,
+// each reaching the console input that the module looks at, so that Esc can stop it.
+// Not raw while a line is typed into the dialog. Ctrl+C ends the host in either.
+void SetKeyboardRaw(bool raw);
+void RestoreKeyboard();  // as it was at the start; safe to call at any time
+// Waits for the next key-down (see KeyOf in keys.h); -1 when no key can be read.
+int ReadKey();
 std::string ErrorDescription(DWORD code);
 
 // The module's three exports.

@@ -2,15 +2,21 @@
 // calls it makes are the POSIX stand-in's (platform/stand_in.h).
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <iconv.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "host_platform.h"
+#include "keys.h"
 #include "platform.h"
 #include "stand_in.h"
 
@@ -26,15 +32,53 @@ namespace testhost {
 
 void OnSignal(int number) { Abandon(Format("signal %d", number)); }
 
+// Ctrl+C and the like: the terminal as it was, then the signal's own ending, so that the
+// caller sees the host stopped by it.
+void OnStopSignal(int number) {
+  RestoreKeyboard();
+  signal(number, SIG_DFL);
+  raise(number);
+}
+
 void InitPlatform() {
   signal(SIGSEGV, OnSignal);
   signal(SIGBUS, OnSignal);
   signal(SIGILL, OnSignal);
   signal(SIGFPE, OnSignal);
+  signal(SIGINT, OnStopSignal);
+  signal(SIGTERM, OnStopSignal);
+  signal(SIGHUP, OnStopSignal);
 }
 
-// The stand-in's pair, unless a test switches it (this host never does).
-std::string CodePages() { return "oem=437 ansi=1252"; }
+int oemPage = 437, ansiPage = 1252;
+
+std::string CodePages() { return Format("oem=%d ansi=%d", oemPage, ansiPage); }
+
+bool UseCodePages(int oem, int ansi) {
+  if (!stand_in::SetCodePages(oem, ansi)) return false;
+  oemPage = oem;
+  ansiPage = ansi;
+  return true;
+}
+
+bool UseClock(bool fake, uint32_t start, uint32_t step) {
+  fake ? stand_in::SetFakeClock(start, step) : stand_in::UseRealClock();
+  return true;
+}
+
+std::string TerminalText(const std::string& text) {
+  iconv_t converter = iconv_open("UTF-8", oemPage == 866 ? "IBM866" : "IBM437");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string out(text.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char* put = out.data();
+  size_t outLeft = out.size();
+  iconv(converter, &in, &inLeft, &put, &outLeft);
+  iconv_close(converter);
+  out.resize(out.size() - outLeft);
+  return out;
+}
 
 DWORD LastError() { return GetLastError(); }
 void SetLastErrorValue(DWORD code) { SetLastError(code); }
@@ -53,6 +97,8 @@ bool SetRegistryValue(const std::string& caseName, const RegistryValue& value) {
 }
 
 bool ChangeFolder(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+void RootDrivesAtCurrentFolder() { stand_in::SetDriveRoot(CurrentFolder()); }
 
 bool MakeFolder(const std::string& name) {
   return mkdir(name.c_str(), 0777) == 0 || errno == EEXIST;
@@ -95,6 +141,90 @@ std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   std::vector<INPUT_RECORD> events = stand_in::ConsoleInput();
   stand_in::ConsoleInput().clear();
   return events;
+}
+
+int TerminalColumns() {
+  winsize size{};
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO})
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+bool WriteConsoleEvents(const std::vector<INPUT_RECORD>& events) {
+  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  input.insert(input.end(), events.begin(), events.end());
+  return true;
+}
+
+// ---- the keyboard: the terminal on standard input --------------------------------------
+
+struct Keyboard {
+  bool saved = false;  // `cooked` holds the terminal's settings from before the first change
+  termios cooked{};
+  bool raw = false;
+};
+
+Keyboard keyboard;
+
+// What was typed since the last look goes into the console input. False once the terminal
+// has gone.
+bool TakeTypedKeys() {
+  std::string bytes;
+  bool open = true;
+  pollfd ready{STDIN_FILENO, POLLIN, 0};
+  while (open && poll(&ready, 1, 0) > 0) {
+    char buffer[256];
+    ssize_t got = (ready.revents & POLLIN) ? read(STDIN_FILENO, buffer, sizeof buffer) : 0;
+    if (got > 0) bytes.append(buffer, static_cast<size_t>(got));
+    else open = got < 0 && errno == EINTR;
+  }
+  if (!bytes.empty()) WriteConsoleEvents(TypedKeyEvents(bytes));
+  return open;
+}
+
+// The stand-in calls it before each look at the console input.
+void FeedTypedKeys() { TakeTypedKeys(); }
+
+void SetKeyboardRaw(bool raw) {
+  if (!isatty(STDIN_FILENO) || raw == keyboard.raw) return;
+  if (!keyboard.saved) {
+    if (tcgetattr(STDIN_FILENO, &keyboard.cooked) != 0) return;
+    keyboard.saved = true;
+  }
+  termios settings = keyboard.cooked;
+  if (raw) {
+    settings.c_lflag &= ~(ICANON | ECHO);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  keyboard.raw = raw;
+  stand_in::SetConsoleInputFeeder(raw ? FeedTypedKeys : nullptr);
+}
+
+void RestoreKeyboard() {
+  if (keyboard.saved) tcsetattr(STDIN_FILENO, TCSANOW, &keyboard.cooked);
+  keyboard.raw = false;
+}
+
+int ReadKey() {
+  if (!isatty(STDIN_FILENO)) return -1;
+  bool wasRaw = keyboard.raw;
+  SetKeyboardRaw(true);
+  int key = 0;
+  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  while (key == 0) {
+    bool open = TakeTypedKeys();
+    while (key == 0 && !input.empty()) {
+      key = KeyOf(input.front());
+      input.erase(input.begin());
+    }
+    if (key == 0 && !open) key = -1;
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (key == 0) poll(&ready, 1, -1);
+  }
+  SetKeyboardRaw(wasRaw);
+  return key;
 }
 
 std::string ErrorDescription(DWORD code) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "host_platform.h"
+#include "keys.h"
 
 namespace testhost {
 
@@ -15,14 +16,43 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
                  info->ExceptionRecord->ExceptionAddress));
 }
 
+// Ctrl+C (or the console closed): the run ends with the trace so far and the status a
+// shell gives a program stopped by Ctrl+C.
+BOOL WINAPI OnConsoleStop(DWORD) {
+  RestoreKeyboard();
+  Trace("ABANDONED Ctrl+C");
+  WriteTrace();
+  std::fflush(nullptr);
+  ExitProcess(130);
+}
+
 void InitPlatform() {
   // A console host's file functions take names in the console's (OEM) code page.
   SetFileApisToOEM();
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   SetUnhandledExceptionFilter(OnCrash);
+  SetConsoleCtrlHandler(OnConsoleStop, TRUE);
 }
 
 std::string CodePages() { return Format("oem=%u ansi=%u", GetOEMCP(), GetACP()); }
+
+// Under Wine the pair follows the locale (LC_ALL=ru_RU.UTF-8 gives 866/1251).
+bool UseCodePages(int oem, int ansi) {
+  return GetOEMCP() == static_cast<UINT>(oem) && GetACP() == static_cast<UINT>(ansi);
+}
+
+bool UseClock(bool fake, uint32_t, uint32_t) { return !fake; }
+
+std::string TerminalText(const std::string& text) {
+  int length = MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return text;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(size, 0)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, out.data(), size, nullptr, nullptr);
+  return out;
+}
 
 DWORD LastError() { return GetLastError(); }
 void SetLastErrorValue(DWORD code) { SetLastError(code); }
@@ -52,6 +82,8 @@ bool SetRegistryValue(const std::string& caseName, const RegistryValue& value) {
 }
 
 bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+
+void RootDrivesAtCurrentFolder() {}
 
 std::string NativeName(std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
@@ -137,6 +169,65 @@ std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   return events;
 }
 
+// Under Wine on a pseudo-terminal, the terminal's own width.
+int TerminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) && info.srWindow.Right > info.srWindow.Left)
+    return info.srWindow.Right - info.srWindow.Left + 1;
+  return 80;
+}
+
+bool WriteConsoleEvents(const std::vector<INPUT_RECORD>& events) {
+  HANDLE input = ConsoleInput();
+  if (!input) return false;
+  DWORD written = 0;
+  return events.empty() ||
+         (WriteConsoleInputA(input, events.data(), static_cast<DWORD>(events.size()), &written) &&
+          written == events.size());
+}
+
+// ---- the keyboard: the console's input ---------------------------------------------------
+
+struct Keyboard {
+  bool saved = false;  // `cooked` holds the console's mode from before the first change
+  DWORD cooked = 0;
+  bool raw = false;
+};
+
+Keyboard keyboard;
+
+void SetKeyboardRaw(bool raw) {
+  HANDLE input = ConsoleInput();
+  if (!input || raw == keyboard.raw) return;
+  if (!keyboard.saved) {
+    if (!GetConsoleMode(input, &keyboard.cooked)) return;
+    keyboard.saved = true;
+  }
+  // Ctrl+C stays a signal (ENABLE_PROCESSED_INPUT); no line editing, no echo.
+  SetConsoleMode(input, raw ? keyboard.cooked & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) : keyboard.cooked);
+  keyboard.raw = raw;
+  // Wine's console on a terminal reads what is typed only once something has waited on its
+  // input; peeking alone (all that the module does) never starts it.
+  if (raw) WaitForSingleObject(input, 0);
+}
+
+void RestoreKeyboard() {
+  HANDLE input = ConsoleInput();
+  if (input && keyboard.saved) SetConsoleMode(input, keyboard.cooked);
+  keyboard.raw = false;
+}
+
+int ReadKey() {
+  HANDLE input = ConsoleInput();
+  if (!input) return -1;
+  for (;;) {
+    INPUT_RECORD event;
+    DWORD read = 0;
+    if (!ReadConsoleInputA(input, &event, 1, &read)) return -1;
+    if (read == 1 && KeyOf(event) != 0) return KeyOf(event);
+  }
+}
+
 std::string ErrorDescription(DWORD code) {
   char text[512] = {};
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -148,14 +239,14 @@ std::string ErrorDescription(DWORD code) {
 bool LoadModule(const std::string& path, Module& module) {
   module.library = LoadLibraryA(path.c_str());
   if (!module.library) {
-    Trace(Format("LoadLibraryA failed error=%u", GetLastError()));
+    Flag(Format("LoadLibraryA failed error=%u", GetLastError()));
     return false;
   }
   bool ok = true;
   auto resolve = [&](const char* name) -> const void* {
     FARPROC address = GetProcAddress(module.library, name);
     if (!address) {
-      Trace(Format("GetProcAddress %s failed", name));
+      Flag(Format("GetProcAddress %s failed", name));
       ok = false;
     }
     return reinterpret_cast<const void*>(address);

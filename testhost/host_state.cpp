@@ -1,5 +1,7 @@
 #include "host_state.h"
 
+#include "host_platform.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +22,22 @@ std::string Format(const char* format, ...) {
 
 std::string Hex(uint32_t value) { return Format("0x%x", value); }
 
+std::string Count(size_t value) {
+  std::string digits = std::to_string(value);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 // ---- the host's state ------------------------------------------------------------------
 
 Host host;
 
 void Trace(const std::string& line) { host.trace.push_back(line); }
+
+void Flag(const std::string& line) {
+  Trace(line);
+  host.problems.push_back(line);
+}
 
 int terminalEventsDropped = 0;
 
@@ -44,6 +57,7 @@ void WriteTrace() {
 }
 
 [[noreturn]] void Abandon(const std::string& why) {
+  RestoreKeyboard();
   Trace("ABANDONED " + why);
   WriteTrace();
   std::fflush(nullptr);

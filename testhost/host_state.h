@@ -26,6 +26,8 @@ using host_files::Quoted;
 using host_files::Unescaped;
 std::string Format(const char* format, ...);
 std::string Hex(uint32_t value);
+// A count as people read it: 12,345.
+std::string Count(size_t value);
 
 // ---- the host's state ------------------------------------------------------------------
 
@@ -56,6 +58,10 @@ struct Setup {
   std::vector<Entry> before;        // folders and files made before the module is loaded
   std::vector<std::string> calls;
   std::deque<Answer> answers;
+  std::deque<int32_t> messageAnswers;  // what messages with buttons return, in order
+  std::vector<std::string> keys;       // typed into the console input before the first OpenPlugin
+  bool fakeClock = false;              // the Linux build only: GetTickCount advances per call
+  uint32_t clockStart = 0, clockStep = 0;
 };
 
 struct Host {
@@ -63,8 +69,10 @@ struct Host {
   FILE* display = stdout;
   std::string presetText;  // interactive: the text typed into the dialog, when given
   bool hasPresetText = false;
+  bool keyboard = true;    // interactive: keys can be read; without, a message takes its first button
 
   std::vector<std::string> trace;
+  std::vector<std::string> problems;  // the trace lines that show a fault, for the interactive mode
   std::vector<std::string> messages;  // the language file's texts, by number
   std::string noMessage;              // what an unknown number gets
 
@@ -88,6 +96,9 @@ struct Host {
 extern Host host;
 
 void Trace(const std::string& line);
+// Traces a line that shows a fault of the module or of the run, and keeps it among the
+// problems that the interactive mode points out.
+void Flag(const std::string& line);
 
 extern int terminalEventsDropped;  // console input of the terminal itself, dropped at the start
 

@@ -10,6 +10,7 @@
 #include "drawing.h"
 #include "host_platform.h"
 #include "host_state.h"
+#include "keys.h"
 #include "language.h"
 #include "panel.h"
 #include "services.h"
@@ -55,7 +56,8 @@ void CallSetStartupInfo(const Module& module) {
   int32_t delta = 0;
   CallStdcall(module.setStartupInfo, arguments, 1, &delta);
   bool unchanged = std::memcmp(&before, &startupRecord, sizeof before) == 0;
-  Trace("< SetStartupInfo " + StackResult(delta) + (unchanged ? "" : " RECORD CHANGED"));
+  std::string line = "< SetStartupInfo " + StackResult(delta) + (unchanged ? "" : " RECORD CHANGED");
+  delta == 0 && unchanged ? Trace(line) : Flag(line);
 }
 
 void CallGetPluginInfo(const Module& module) {
@@ -76,11 +78,12 @@ void CallGetPluginInfo(const Module& module) {
       entries += (i ? "," : "") + TextArgument(info.menuStringList[i]);
     list += "[" + entries + "]";
   }
-  Trace(Format("< GetPluginInfo size=%s w4=%s w8=%s w12=%s n16=%s list=%s n24=%s w28=%s n32=%s w36=%s %s",
+  std::string line = Format("< GetPluginInfo size=%s w4=%s w8=%s w12=%s n16=%s list=%s n24=%s w28=%s n32=%s w36=%s %s",
                word(info.structSize).c_str(), word(info.word4).c_str(), word(info.word8).c_str(),
                word(info.list12).c_str(), word(info.count16).c_str(), list.c_str(),
                word(static_cast<uint32_t>(info.menuStringCount)).c_str(), word(info.list28).c_str(),
-               word(info.count32).c_str(), word(info.word36).c_str(), StackResult(delta).c_str()));
+               word(info.count32).c_str(), word(info.word36).c_str(), StackResult(delta).c_str());
+  delta == 0 ? Trace(line) : Flag(line);
 }
 
 std::string EventText(const INPUT_RECORD& event) {
@@ -101,24 +104,39 @@ std::string EventText(const INPUT_RECORD& event) {
                 static_cast<unsigned char>(key.uChar.AsciiChar), Hex(key.dwControlKeyState).c_str());
 }
 
+// The setup's keys, typed once: before the first request.
+void TypeSetupKeys() {
+  for (const std::string& name : host.setup.keys) {
+    std::vector<INPUT_RECORD> events;
+    NamedKeyEvents(name, events);
+    WriteConsoleEvents(events) ? Trace("Typed " + name) : Flag("Typed " + name + ": NO CONSOLE to type into");
+  }
+  host.setup.keys.clear();
+}
+
 void CallOpenPlugin(const Module& module) {
   FlushConsoleInput();
+  TypeSetupKeys();
+  if (host.interactive) SetKeyboardRaw(true);
   Trace("> OpenPlugin 1 0");
   uint32_t arguments[] = {1, 0};
   int32_t delta = 0;
   uint32_t result = CallStdcall(module.openPlugin, arguments, 2, &delta);
-  Trace(Format("< OpenPlugin -> %d %s", static_cast<int32_t>(result), StackResult(delta).c_str()));
+  if (host.interactive) SetKeyboardRaw(false);
+  std::string line = Format("< OpenPlugin -> %d %s", static_cast<int32_t>(result), StackResult(delta).c_str());
+  delta == 0 ? Trace(line) : Flag(line);
   // What the module queued into the console input, as the host reads it next.
   bool available = false;
   std::vector<INPUT_RECORD> events = ReadConsoleEvents(available);
   if (!available) Trace("# no console: the input events cannot be read back");
   for (const INPUT_RECORD& event : events) Trace(EventText(event));
-  if (!host.openScreens.empty()) Trace(Format("SCREEN NOT RESTORED (%zu)", host.openScreens.size()));
+  if (!host.openScreens.empty()) Flag(Format("SCREEN NOT RESTORED (%zu)", host.openScreens.size()));
   host.openScreens.clear();
 }
 
 void ResetHost() {
   host.trace.clear();
+  host.problems.clear();
   host.panel.clear();
   host.panelRecords.clear();
   host.current = 0;
@@ -146,6 +164,8 @@ bool RunCalls(const std::string& modulePath) {
     Trace("SETUP FAILED: folders");
     return false;
   }
+  if (!UseClock(setup.fakeClock, setup.clockStart, setup.clockStep))
+    Trace("# clock: the real one (a fake clock is the Linux build's)");
   ReadPanel();
   host.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.size()) - 1);
   host.top = setup.top;
@@ -160,7 +180,7 @@ bool RunCalls(const std::string& modulePath) {
     else if (call == "OpenPlugin")
       CallOpenPlugin(module);
     else
-      Trace("UNKNOWN CALL " + call);
+      Flag("UNKNOWN CALL " + call);
   }
   UnloadModule(module);
   ClearRegistry(setup.name);
@@ -202,6 +222,38 @@ int RunCase(const std::string& caseFolder, const std::string& modulePath) {
 
 // ---- interactive mode --------------------------------------------------------------------------
 
+// The folders that are in `after` and not in `before`, as an indented tree, each below the
+// folder it was made in (marked when that folder was there before). A long list is cut.
+std::string FoldersMade(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  const size_t shown = 20;  // lines
+  std::set<std::string> old(before.begin(), before.end());
+  std::set<std::string> listed;
+  std::vector<std::string> lines;
+  size_t made = 0;
+  auto add = [&](const std::string& path, const std::string& note) {
+    std::string name = path.substr(0, path.size() - 1);  // without its '/'
+    size_t depth = std::count(name.begin(), name.end(), '/');
+    size_t slash = name.rfind('/');
+    lines.push_back(std::string(2 * depth + 2, ' ') + (slash == std::string::npos ? name : name.substr(slash + 1)) +
+                    note);
+    listed.insert(path);
+  };
+  for (const std::string& path : after) {
+    if (old.count(path) || path.back() != '/') continue;
+    for (size_t slash = path.find('/'); slash + 1 < path.size(); slash = path.find('/', slash + 1)) {
+      std::string parent = path.substr(0, slash + 1);
+      if (!listed.count(parent)) add(parent, "  (was there)");
+    }
+    add(path, "");
+    ++made;
+  }
+  if (made == 0) return "No folder was made.\n";
+  std::string out = "Folders made (" + Count(made) + "):\n";
+  for (size_t i = 0; i < lines.size() && i < shown; ++i) out += lines[i] + "\n";
+  if (lines.size() > shown) out += "  ... and " + Count(lines.size() - shown) + " more\n";
+  return out;
+}
+
 int RunInteractive(const std::string& modulePath, const std::string& setupPath, const std::string& tracePath) {
   ResetHost();
   host.interactive = true;
@@ -213,35 +265,21 @@ int RunInteractive(const std::string& modulePath, const std::string& setupPath, 
   }
   if (host.setup.name.empty()) host.setup.name = "interactive";
   if (host.setup.calls.empty()) host.setup.calls = {"SetStartupInfo", "OpenPlugin"};
+  RootDrivesAtCurrentFolder();
   std::vector<std::string> before = Tree();
   if (!RunCalls(modulePath)) {
     std::fprintf(stderr, "testhost: the setup failed\n");
     WriteTrace();
     return 1;
   }
-  for (const std::string& line : host.trace)
-    if (line.find("STACK MISMATCH") != std::string::npos || line.find("CHANGED") != std::string::npos ||
-        line.find("failed") != std::string::npos)
-      Draw("host: " + line + "\n");
-  bool handOff = false;
-  for (const std::string& line : host.trace) {
-    if (line.compare(0, 12, "ConsoleInput") != 0) continue;
-    if (!handOff) Draw("The panel is another plug-in's: the module queued keys, which the host reads next:\n");
-    handOff = true;
-    Draw("  " + line.substr(13) + "\n");
+  for (const std::string& line : host.problems) Draw("host: " + line + "\n");
+  if (host.setup.pluginPanel) {
+    Draw("The panel is another plug-in's: the module queued keys, which the host reads next:\n");
+    for (const std::string& line : host.trace)
+      if (line.compare(0, 13, "ConsoleInput ") == 0) Draw("  " + line.substr(13) + "\n");
   }
   Draw("\n");
-  // The folders made: what is in the folder now and was not before.
-  std::set<std::string> old(before.begin(), before.end());
-  std::string made;
-  for (const std::string& line : Tree()) {
-    if (old.count(line)) continue;
-    std::string name = line.back() == '/' ? line.substr(0, line.size() - 1) : line;
-    size_t depth = std::count(name.begin(), name.end(), '/');
-    size_t slash = name.rfind('/');
-    made += std::string(2 * depth + 2, ' ') + (slash == std::string::npos ? name : name.substr(slash + 1)) + "\n";
-  }
-  Draw(made.empty() ? "No folder was made.\n" : "Folders made:\n" + made);
+  Draw(FoldersMade(before, Tree()));
   WriteTrace();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "drawing.h"
 #include "host_platform.h"
 #include "host_state.h"
+#include "keys.h"
 #include "language.h"
 #include "panel.h"
 
@@ -19,8 +20,9 @@ namespace testhost {
 int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                           const char* helpTopic, void* itemsAddress, int32_t count) {
   DWORD error = LastError();
-  Trace(Format("ShowDialog%s rect=%d,%d,%d,%d help=%s count=%d", ModuleArgument(moduleNumber).c_str(),
-               x1, y1, x2, y2, TextArgument(helpTopic).c_str(), count));
+  std::string call = Format("ShowDialog%s rect=%d,%d,%d,%d help=%s count=%d", ModuleArgument(moduleNumber).c_str(),
+                            x1, y1, x2, y2, TextArgument(helpTopic).c_str(), count);
+  moduleNumber == kModuleNumber ? Trace(call) : Flag(call);
   auto* items = static_cast<HostDialogItemRecord*>(itemsAddress);
   int32_t edit = -1;
   for (int32_t i = 0; i < count && i < 64; ++i) {
@@ -29,7 +31,7 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
     if ((item.flags & 0x40000) && item.selected >= 0x10000)
       selected = Quoted(reinterpret_cast<const char*>(static_cast<uintptr_t>(item.selected)));
     size_t length = strnlen(item.text, sizeof item.text);
-    Trace(Format("  item%d type=%d x1=%d y1=%d x2=%d y2=%d focus=%d selected=%s flags=%s default=%d "
+    (length == sizeof item.text ? Flag : Trace)(Format("  item%d type=%d x1=%d y1=%d x2=%d y2=%d focus=%d selected=%s flags=%s default=%d "
                  "text=%s%s",
                  i, item.type, item.x1, item.y1, item.x2, item.y2, item.focus, selected.c_str(),
                  Hex(item.flags).c_str(), item.defaultButton,
@@ -56,8 +58,10 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
       Draw("Type the folder name and press Enter (Ctrl-D closes the dialog as Escape does):\n> ");
 #endif
       char line[1024];
+      SetKeyboardRaw(false);  // a line, typed with echo and editing
       bool got = std::fgets(line, sizeof line, stdin) != nullptr;
       SettleConsoleInput();  // the rest of the keys that typed the line
+      SetKeyboardRaw(true);
       if (!got) {
         answer.index = -1;
       } else {
@@ -85,6 +89,48 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
   return answer.index;
 }
 
+namespace {
+
+// A message with buttons in the interactive mode: the box, then a key picks the answer.
+int32_t AskInteractively(uint32_t flags, DWORD error, const char* const* items, int32_t count,
+                         int32_t buttons) {
+  auto item = [&](int32_t i) { return std::string(items[i] ? items[i] : ""); };
+  int32_t textCount = std::max(count - buttons, 1);
+  std::vector<std::string> lines;
+  for (int32_t i = 1; i < textCount; ++i) lines.push_back(item(i));
+  if (flags & 2) lines.push_back(ErrorDescription(error) + Format(" (%u)", error));
+  std::vector<std::string> names;
+  for (int32_t i = textCount; i < count; ++i) names.push_back(item(i));
+  std::string buttonRow;
+  for (size_t i = 0; i < names.size(); ++i)
+    buttonRow += (i ? " " : "") +
+                 (names.size() == 1 ? "[ " + names[i] + " ]" : Format("[%zu %s]", i + 1, names[i].c_str()));
+  DrawBox(item(0), lines, buttonRow);
+  if (!host.keyboard || names.empty()) {
+    Draw("(no keyboard: the first button)\n\n");
+    return 0;
+  }
+  Draw(names.size() == 1 ? "Enter: " + names[0] + ", Esc: close  "
+                         : Format("Enter: %s, 1-%zu: a button, Esc: close  ", names[0].c_str(), names.size()));
+  int32_t answer = 0;
+  for (;;) {
+    int key = ReadKey();
+    if (key == kKeyEnter || key < 0) break;
+    if (key == kKeyEscape) {
+      answer = -1;
+      break;
+    }
+    if (key >= '1' && key < '1' + static_cast<int>(names.size())) {
+      answer = key - '1';
+      break;
+    }
+  }
+  Draw(answer < 0 ? "-> closed\n\n" : "-> " + names[answer] + "\n\n");
+  return answer;
+}
+
+}  // namespace
+
 int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* helpTopic,
                            const char* const* items, int32_t count, int32_t buttons) {
   DWORD error = LastError();  // first of all: the code the host describes
@@ -93,30 +139,43 @@ int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* hel
   for (int32_t i = 0; i < count && i < 64; ++i) line += (i ? "," : "") + TextArgument(items[i]);
   line += Format(" count=%d buttons=%d", count, buttons);
   if (flags & 2) line += Format(" lasterror=%u", error);
-  Trace(line);
-  if (host.interactive && count > 0 && items) {
-    std::vector<std::string> lines;
-    int32_t textCount = count - std::max(buttons, 0);
-    for (int32_t i = 1; i < textCount; ++i) lines.push_back(items[i] ? items[i] : "");
-    if (flags & 2) lines.push_back(ErrorDescription(error) + Format(" (%u)", error));
-    std::string buttonRow;
-    for (int32_t i = std::max(textCount, 1); i < count; ++i)
-      buttonRow += std::string(buttonRow.empty() ? "" : " ") + "[ " + (items[i] ? items[i] : "") + " ]";
-    DrawBox(items[0] ? items[0] : "", lines, buttonRow);
-    Draw("\n");
+  moduleNumber == kModuleNumber ? Trace(line) : Flag(line);
+  int32_t answer = 0;
+  bool drawable = host.interactive && count > 0 && items;
+  if (buttons <= 0) {
+    // Drawn, and back at once: the module goes on while it shows.
+    if (drawable) {
+      std::vector<std::string> parts;
+      for (int32_t i = 1; i < count; ++i) {
+        std::string part = items[i] ? items[i] : "";
+        part.erase(part.find_last_not_of(' ') + 1);  // a box's padding
+        parts.push_back(part);
+      }
+      DrawStatus(parts);
+    }
+  } else if (drawable) {
+    answer = AskInteractively(flags, error, items, count, std::min(buttons, count));
+    Trace(Format("  -> %d", answer));
+  } else if (!host.interactive && !host.setup.messageAnswers.empty()) {
+    answer = host.setup.messageAnswers.front();
+    host.setup.messageAnswers.pop_front();
+    Trace(Format("  -> %d", answer));
+  } else {
+    Trace("  -> 0 (no answer left)");
   }
   SetLastErrorValue(error);
-  return 0;
+  return answer;
 }
 
 const char* WINAPI LookupMessage(int32_t moduleNumber, int32_t number) {
   DWORD error = LastError();
-  Trace(Format("LookupMessage%s %d", ModuleArgument(moduleNumber).c_str(), number));
+  std::string call = Format("LookupMessage%s %d", ModuleArgument(moduleNumber).c_str(), number);
+  moduleNumber == kModuleNumber ? Trace(call) : Flag(call);
   const char* text = host.noMessage.c_str();
   if (number >= 0 && number < static_cast<int32_t>(host.messages.size()))
     text = host.messages[number].c_str();
   else
-    Trace("  -> no such message");
+    Flag("  -> no such message");
   SetLastErrorValue(error);  // a lookup leaves the last-error value alone
   return text;
 }
@@ -126,6 +185,7 @@ int32_t WINAPI PanelControl(void* panel, int32_t command, void* parameter) {
   uint32_t handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(panel));
   std::string prefix = "PanelControl" + (handle == kNoPanel ? std::string() : " panel=" + Hex(handle) + "!");
   uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(parameter));
+  void (*trace)(const std::string&) = handle == kNoPanel ? Trace : Flag;
   switch (command) {
     case 1: {  // GetActivePanelInfo
       auto* info = static_cast<HostPanelInfoRecord*>(parameter);
@@ -146,34 +206,34 @@ int32_t WINAPI PanelControl(void* panel, int32_t command, void* parameter) {
       info->itemCount = static_cast<int32_t>(records.size());
       info->currentItem = host.current;
       info->topItem = host.top;
-      Trace(Format("%s GetActivePanelInfo -> plugin=%d count=%d current=%d top=%d", prefix.c_str(),
+      trace(Format("%s GetActivePanelInfo -> plugin=%d count=%d current=%d top=%d", prefix.c_str(),
                    info->plugin, info->itemCount, info->currentItem, info->topItem));
       break;
     }
     case 3:
     case 4:
-      Trace(Format("%s %s %s", prefix.c_str(), command == 3 ? "UpdateActivePanel" : "UpdateOtherPanel",
+      trace(Format("%s %s %s", prefix.c_str(), command == 3 ? "UpdateActivePanel" : "UpdateOtherPanel",
                    value <= 0xFFFF ? std::to_string(value).c_str() : Hex(value).c_str()));
       if (command == 3) ReadPanel();
       break;
     case 5: {
       if (parameter == nullptr) {
-        Trace(prefix + " RedrawActivePanel null");
+        Flag(prefix + " RedrawActivePanel null");
         break;
       }
       auto* redraw = static_cast<HostPanelRedrawRecord*>(parameter);
       host.current = redraw->currentItem;
       host.top = redraw->topItem;
-      Trace(Format("%s RedrawActivePanel current=%d top=%d %s", prefix.c_str(), redraw->currentItem,
+      trace(Format("%s RedrawActivePanel current=%d top=%d %s", prefix.c_str(), redraw->currentItem,
                    redraw->topItem, PanelName(redraw->currentItem).c_str()));
       if (host.interactive) DrawPanel("redrawn");
       break;
     }
     case 6:
-      Trace(prefix + " RedrawOtherPanel " + (parameter ? Hex(value) : "null"));
+      trace(prefix + " RedrawOtherPanel " + (parameter ? Hex(value) : "null"));
       break;
     default:
-      Trace(Format("%s command=%d parameter=%s", prefix.c_str(), command, Hex(value).c_str()));
+      Flag(Format("%s command=%d parameter=%s", prefix.c_str(), command, Hex(value).c_str()));
   }
   SetLastErrorValue(error);
   return 1;
@@ -194,7 +254,7 @@ void WINAPI RestoreScreenArea(void* screen) {
   if (host.openScreens.erase(handle))
     Trace(Format("RestoreScreenArea h%u", handle - 0x5C000000u));
   else
-    Trace("RestoreScreenArea unknown " + Hex(handle) + "!");
+    Flag("RestoreScreenArea unknown " + Hex(handle) + "!");
   SetLastErrorValue(error);
 }
 

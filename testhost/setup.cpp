@@ -8,6 +8,7 @@
 
 #include "host_platform.h"
 #include "host_state.h"
+#include "keys.h"
 
 namespace testhost {
 
@@ -32,9 +33,20 @@ std::string HexBytes(const std::string& hex) {
   return bytes;
 }
 
+// A whole decimal number, sign allowed.
+bool Integer(const std::string& text, int32_t& value) {
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
 bool ReadSetup(const std::string& path, Setup& setup) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
+  int32_t number = 0, start = 0, step = 0;
+  std::vector<INPUT_RECORD> events;
   char buffer[8192];
   while (std::fgets(buffer, sizeof buffer, file)) {
     std::string line = buffer;
@@ -66,6 +78,15 @@ bool ReadSetup(const std::string& path, Setup& setup) {
       setup.before.push_back({Unescaped(rest), verb == "dir"});
     } else if (verb == "call") {
       setup.calls.push_back(rest);
+    } else if (verb == "message" && Integer(rest, number)) {
+      setup.messageAnswers.push_back(number);
+    } else if (verb == "key" && NamedKeyEvents(rest, events)) {
+      setup.keys.push_back(rest);
+    } else if (verb == "clock" && Words(rest, 2).size() == 2 && Integer(Words(rest, 2)[0], start) &&
+               Integer(Words(rest, 2)[1], step)) {
+      setup.fakeClock = true;
+      setup.clockStart = static_cast<uint32_t>(start);
+      setup.clockStep = static_cast<uint32_t>(step);
     } else if (verb == "answer" && !rest.empty()) {
       std::vector<std::string> parts = Words(rest, 2);
       setup.answers.push_back({std::atoi(parts[0].c_str()), parts.size() > 1 ? Unescaped(parts[1]) : ""});

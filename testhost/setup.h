@@ -16,6 +16,12 @@ namespace testhost {
 //   dir NAME / file NAME      made before the module is loaded ('/' separates folders)
 //   call SetStartupInfo|GetPluginInfo|OpenPlugin
 //   answer INDEX TEXT         what the next ShowDialog returns and leaves in the edit item
+//   message N                 what the next message with buttons returns (-1: closed by
+//                             Esc); once none is left, 0
+//   key NAME                  a key (esc, enter, a letter or digit) typed into the console
+//                             input just before the first OpenPlugin, after its flush
+//   clock START STEP          the Linux build: GetTickCount starts at START and advances by
+//                             STEP ms at each reading (Windows has the real clock only)
 bool ReadSetup(const std::string& path, Setup& setup);
 
 // Makes the setup's folders and files (parents first) in the current folder.

@@ -10,9 +10,15 @@
 //       Scripted: for each DIR, reads DIR/setup.txt, runs in DIR/work, and writes
 //       DIR/trace.txt and DIR/tree.txt.
 //   testhost [--dll PATH] --lang FILE --interactive [--setup FILE] [--text TEXT]
-//            [--display FILE] [--trace FILE]
+//            [--display FILE] [--trace FILE] [--no-keys]
 //       Interactive: the current folder is the active panel's folder; the dialog is
-//       drawn in the terminal and reads one line (or takes TEXT as typed).
+//       drawn in the terminal and reads one line (or takes TEXT as typed). While the
+//       request runs, Esc reaches the module; a message waits for a key. With --no-keys
+//       (no keyboard) each message takes its first button. The drawing, on the terminal or
+//       in FILE, is UTF-8.
+//   --codepages OEM,ANSI    the console's code pages (437,1252 or 866,1251): the Linux
+//       build switches its stand-in to them; the Windows build only checks that the
+//       system has them (under Wine the locale chooses them).
 
 // The parts:
 //   host_state       the host's state, the texts of the trace and the trace file
@@ -65,6 +71,7 @@ int main(int argc, char** argv) {
   std::string modulePath, languagePath, setupPath, tracePath, displayPath;
   std::vector<std::string> cases;
   bool interactive = false;
+  std::string codePages;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     auto value = [&]() -> std::string {
@@ -82,6 +89,8 @@ int main(int argc, char** argv) {
     else if (argument == "--trace") tracePath = value();
     else if (argument == "--display") displayPath = value();
     else if (argument == "--text") host.presetText = value(), host.hasPresetText = true;
+    else if (argument == "--no-keys") host.keyboard = false;
+    else if (argument == "--codepages") codePages = value();
     else {
       std::fprintf(stderr, "testhost: unknown argument %s\n", argument.c_str());
       return 2;
@@ -98,6 +107,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   InitPlatform();
+  if (!codePages.empty()) {
+    int oem = 0, ansi = 0;
+    if (std::sscanf(codePages.c_str(), "%d,%d", &oem, &ansi) != 2 || !UseCodePages(oem, ansi)) {
+      std::fprintf(stderr, "testhost: the code pages %s cannot be had here (%s)\n", codePages.c_str(),
+                   CodePages().c_str());
+      return 2;
+    }
+  }
   if (!LoadLanguage(languagePath)) return 2;
   terminalEventsDropped = SettleConsoleInput();
 #ifdef _WIN32
@@ -110,7 +127,9 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!displayPath.empty()) {
-    host.display = std::fopen(displayPath.c_str(), "wb");
+    // Text mode: on Windows each new line is CR LF, which also shows right on a terminal
+    // that a pseudo-terminal's owner has put in raw mode.
+    host.display = std::fopen(displayPath.c_str(), "w");
     if (!host.display) return 2;
   }
   if (interactive) return RunInteractive(modulePath, setupPath, tracePath);
