@@ -28,6 +28,7 @@ namespace {
 // first ones show what there is to see. Then Esc is pressed and answered Stop.
 constexpr int maxCalls = 300;
 int calls = 0;
+bool stopAnswered = false;  // the question was shown after Esc, and gets Stop
 FakeHost* theHost = nullptr;
 
 std::string typedText;
@@ -105,8 +106,9 @@ void CheckTrace(const std::vector<std::string>& trace, bool finished) {
 extern "C" BOOL WINAPI __real_CreateDirectoryA(LPCSTR name, void* security);
 extern "C" BOOL WINAPI __wrap_CreateDirectoryA(LPCSTR name, void* security) {
   if (std::strlen(name) > 259) Fail("a name over 259 characters: " + std::string(name), {});
-  // The keyboard is looked at within four readings of the clock, one at least a call.
-  if (++calls > maxCalls + 4) Fail("calls went on after Esc was answered Stop", theHost->trace);
+  if (stopAnswered) Fail("a call after Esc was answered Stop", theHost->trace);
+  // The keyboard is looked at within four readings of the clock, one a path.
+  if (++calls > maxCalls + 4 * 260) Fail("Esc was never seen", theHost->trace);
   if (calls == maxCalls) {
     theHost->answers.clear();  // the question gets the first button: Stop
     INPUT_RECORD escape = {};
@@ -159,6 +161,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stand_in::ConsoleInput().clear();
 
   calls = 0;
+  stopAnswered = false;
+  host.onMessage = [] {
+    bool question = theHost->trace.back().find("|m11|") != std::string::npos;
+    if (question && calls >= maxCalls && theHost->answers.empty()) stopAnswered = true;
+  };
   OpenPlugin(0, 0);
   CheckTrace(host.trace, true);
 
