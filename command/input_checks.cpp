@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language.h"
+#include "os_calls.h"
 #include "platform.h"
 #include "startup.h"
 #include "text_buffers.h"
@@ -13,11 +14,11 @@ const size_t typedTextSize = 512;
 
 // The text in the ANSI code page, as a copy: the typed text itself is never converted,
 // since a character without a counterpart would not come back.
-void AnsiCopy(const char* text, char* copy) {
+void AnsiCopy(char* copy, const char* text) {
   size_t length = std::strlen(text);
   if (length >= typedTextSize) length = typedTextSize - 1;
   CopyChars(copy, typedTextSize, text, length);
-  OemToCharA(copy, copy);
+  os.OemToCharA(copy, copy);
 }
 
 // The single-character forms take the character in the low word of a pointer-sized
@@ -27,22 +28,22 @@ LPSTR AsCharArgument(char c) {
 }
 
 char LowerChar(char c) {
-  return static_cast<char>(reinterpret_cast<ULONG_PTR>(CharLowerA(AsCharArgument(c))) & 0xFF);
+  return static_cast<char>(reinterpret_cast<ULONG_PTR>(os.CharLowerA(AsCharArgument(c))) & 0xFF);
 }
 
 char UpperChar(char c) {
-  return static_cast<char>(reinterpret_cast<ULONG_PTR>(CharUpperA(AsCharArgument(c))) & 0xFF);
+  return static_cast<char>(reinterpret_cast<ULONG_PTR>(os.CharUpperA(AsCharArgument(c))) & 0xFF);
 }
 
 char OemToAnsiChar(char c) {
   char one[2] = {c, 0};
-  OemToCharA(one, one);
+  os.OemToCharA(one, one);
   return one[0];
 }
 
 char AnsiToOemChar(char c) {
   char one[2] = {c, 0};
-  CharToOemA(one, one);
+  os.CharToOemA(one, one);
   return one[0];
 }
 
@@ -72,10 +73,10 @@ void CapitalizeWords(char* ansi) {
 
 }  // namespace
 
-ScanResult ScanInput(const char* text) {
-  ScanResult result = {false, false, false};
+TypedTextScan ScanTypedText(const char* text) {
+  TypedTextScan result = {false, false, false};
   char ansi[typedTextSize];
-  AnsiCopy(text, ansi);
+  AnsiCopy(ansi, text);
   for (const char* c = ansi; *c != 0; ++c)
     if (LowerChar(*c) != *c) result.hasCapital = true;
   ScanBraces(ansi, &result.nestedBraces, &result.unbalancedBrace);
@@ -86,11 +87,11 @@ void ApplyNameCase(char* text) {
   if (createCapitalized == 0 && createUppercase == 0) return;
   char ansi[typedTextSize];
   char cased[typedTextSize];
-  AnsiCopy(text, ansi);
+  AnsiCopy(ansi, text);
   std::memcpy(cased, ansi, std::strlen(ansi) + 1);
   if (createCapitalized != 0)
     CapitalizeWords(cased);
   else
-    CharUpperA(cased);
+    os.CharUpperA(cased);
   WriteBackCase(text, ansi, cased);
 }

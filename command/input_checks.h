@@ -1,14 +1,15 @@
 // The checks of a typed text, and the letter case the settings give its names.
 #pragma once
 
-struct ScanResult {
+struct TypedTextScan {
   bool hasCapital;       // some character is a capital letter in the ANSI code page
   bool nestedBraces;     // an opening brace stands inside a group
   bool unbalancedBrace;  // a closing brace has no opening one
 };
 
-// Scans the typed text (host text, at most 511 characters) without changing it.
-ScanResult ScanInput(const char* text);
+// Looks at the typed text (host text, at most 511 characters) for capitals and brace
+// faults, without changing it.
+TypedTextScan ScanTypedText(const char* text);
 
 // Capitalizes each word (createCapitalized) or upper-cases the whole text
 // (createUppercase), in place. Only the bytes of letters whose case changes are

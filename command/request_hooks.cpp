@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host_services.h"
+#include "os_calls.h"
 #include "text_buffers.h"
 
 namespace {
@@ -56,19 +57,19 @@ void AskToStop(Request* request) {
 // Takes the events up to and including the first Esc key press out of the console input;
 // the events after it stay for the host. False when no Esc is waiting.
 bool TakeEscape() {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE input = os.GetStdHandle(STD_INPUT_HANDLE);
   DWORD waiting = 0;
-  if (!GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
+  if (!os.GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
   INPUT_RECORD events[peekedEvents];
   DWORD peeked = 0;
   DWORD wanted = waiting < peekedEvents ? waiting : peekedEvents;
-  if (!PeekConsoleInputA(input, events, wanted, &peeked)) return false;
+  if (!os.PeekConsoleInputA(input, events, wanted, &peeked)) return false;
   for (DWORD i = 0; i < peeked; ++i) {
     const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
     if (events[i].EventType != KEY_EVENT || !key.bKeyDown || key.wVirtualKeyCode != VK_ESCAPE)
       continue;
     DWORD read = 0;
-    ReadConsoleInputA(input, events, i + 1, &read);
+    os.ReadConsoleInputA(input, events, i + 1, &read);
     return true;
   }
   return false;
@@ -109,7 +110,7 @@ void PollRequest(Request* request) {
     CopyText(progress->lastPath, sizeof progress->lastPath, request->currentPath);
   if (TakeEscape()) AskToStop(request);
   if (request->stop) return;
-  DWORD now = GetTickCount();
+  DWORD now = os.GetTickCount();
   if (now - request->startTick < progressDelay) return;
   if (progress->shown && now - progress->lastDrawTick < progressInterval) return;
   progress->lastDrawTick = now;
@@ -126,7 +127,7 @@ void ShowFailure(Request* request, const char* name, DWORD code) {
   items[1] = MessageText(MsgCreateFailed);
   items[2] = shown;
   items[3] = MessageText(MsgOk);
-  SetLastError(code);
+  os.SetLastError(code);
   int32_t answer = HostServices.ShowMessage(
       HostServices.moduleNumber, MsgFlagWarning | MsgFlagSystemError, nullptr, items, 4, 1);
   ProgressOf(request)->shown = false;
@@ -153,7 +154,7 @@ void ShowFailureSummary(const Request* request) {
   AppendText(count, sizeof count, MessageText(MsgNotMade));
   CopyText(name, sizeof name, request->firstNotShown);
   const char* items[4] = {MessageText(MsgErrorTitle), count, name, MessageText(MsgOk)};
-  SetLastError(request->firstNotShownCode);
+  os.SetLastError(request->firstNotShownCode);
   HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning | MsgFlagSystemError,
                            nullptr, items, 4, 1);
 }

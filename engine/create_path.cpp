@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "os_calls.h"
 #include "text_buffers.h"
 
 namespace {
@@ -25,10 +26,10 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool skipped) {
   if (request->stop) return WalkStopped;
   bool exists = true;
-  if (CreateDirectoryA(path, nullptr)) {
+  if (os.CreateDirectoryA(path, nullptr)) {
     RememberFirst(request, path);
   } else {
-    DWORD code = GetLastError();
+    DWORD code = os.GetLastError();
     if (code == ERROR_PATH_NOT_FOUND && skipped) return WalkAgainInFull;
     exists = code == ERROR_ALREADY_EXISTS;
     if (final || !exists) ReportFailure(request, path, code);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "os_calls.h"
 #include "text_buffers.h"
 
 void StartRequest(Request* request, uint64_t total) {
@@ -16,7 +17,7 @@ void StartRequest(Request* request, uint64_t total) {
   request->firstNotShownCode = 0;
   request->stop = false;
   request->showFailures = true;
-  request->startTick = GetTickCount();
+  request->startTick = os.GetTickCount();
   request->lastPollTick = request->startTick;
   request->polled = false;
   request->knownPath[0] = 0;
@@ -27,7 +28,7 @@ void StartRequest(Request* request, uint64_t total) {
 bool MayGoOn(Request* request) {
   if (request->stop) return false;
   if (request->poll == nullptr) return true;
-  DWORD now = GetTickCount();
+  DWORD now = os.GetTickCount();
   if (request->polled && now - request->lastPollTick < pollInterval) return true;
   request->polled = true;
   request->lastPollTick = now;
@@ -38,7 +39,7 @@ bool MayGoOn(Request* request) {
 void ReportFailure(Request* request, const char* name, DWORD code) {
   ++request->failures;
   if (request->showFailures) {
-    SetLastError(code);
+    os.SetLastError(code);
     request->reportFailure(request, name, code);
     return;
   }

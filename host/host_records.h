@@ -1,4 +1,5 @@
-// The host's start-up record, its services and the numbers the module passes to them.
+// Every record the host and the module exchange, the host's services, and the numbers the
+// module passes to them. The layouts are the host's, byte for byte.
 #pragma once
 
 #include <cstddef>
@@ -77,4 +78,92 @@ enum PanelCommand : int32_t {
 };
 
 // The panel handle passed with every panel command, and OpenPlugin's result.
-#define noPanelHandle (reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0xFFFFFFFFu)))
+const HANDLE noPanelHandle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0xFFFFFFFFu));
+
+// The host's record that GetPluginInfo fills; the module writes only some of its fields.
+struct PluginInfoRecord {
+  uint32_t structSize;
+  uint32_t flags;
+  uint32_t reserved8;
+  const char* const* firstList;
+  int32_t firstListCount;
+  const char* const* menuStringList;
+  int32_t menuStringCount;
+  const char* const* lastList;
+  int32_t lastListCount;
+  uint32_t reserved36;
+};
+
+static_assert(offsetof(PluginInfoRecord, structSize) == 0, "structSize");
+static_assert(offsetof(PluginInfoRecord, flags) == 4, "flags");
+static_assert(offsetof(PluginInfoRecord, firstList) == 12, "firstList");
+static_assert(offsetof(PluginInfoRecord, firstListCount) == 16, "firstListCount");
+static_assert(offsetof(PluginInfoRecord, menuStringList) == 20, "menuStringList");
+static_assert(offsetof(PluginInfoRecord, menuStringCount) == 24, "menuStringCount");
+static_assert(offsetof(PluginInfoRecord, lastList) == 28, "lastList");
+static_assert(offsetof(PluginInfoRecord, lastListCount) == 32, "lastListCount");
+static_assert(sizeof(PluginInfoRecord) == 40, "PluginInfoRecord");
+
+enum DialogItemType : uint8_t {
+  ItemText = 0,
+  ItemBox = 3,
+  ItemEdit = 4,
+};
+
+const uint32_t ItemFlagHistory = 0x40000;
+
+// The host's dialog item.
+struct DialogItemRecord {
+  uint32_t type;
+  uint32_t x1;
+  uint32_t y1;
+  uint32_t x2;
+  uint32_t y2;
+  uint32_t focus;
+  uint32_t selected;
+  uint32_t flags;
+  uint32_t defaultButton;
+  char data[512];
+};
+static_assert(offsetof(DialogItemRecord, selected) == 24, "selected");
+static_assert(offsetof(DialogItemRecord, flags) == 28, "flags");
+static_assert(offsetof(DialogItemRecord, defaultButton) == 32, "defaultButton");
+static_assert(offsetof(DialogItemRecord, data) == 36, "data");
+static_assert(sizeof(DialogItemRecord) == 548, "DialogItemRecord");
+
+// One entry of the host's panel: a find-data record and more; the module reads the name.
+struct PanelItemRecord {
+  uint8_t findDataHead[44];
+  char fileName[260];
+  uint8_t rest[62];
+};
+static_assert(offsetof(PanelItemRecord, fileName) == 44, "fileName");
+static_assert(sizeof(PanelItemRecord) == 366, "PanelItemRecord");
+#ifdef _WIN32
+static_assert(offsetof(WIN32_FIND_DATAA, cFileName) == 44, "the entry begins with find data");
+#endif
+
+// The host's description of a panel; the module reads only the named fields.
+struct PanelInfoRecord {
+  int32_t reserved0;
+  int32_t plugin;
+  uint8_t reserved8[16];
+  PanelItemRecord* items;
+  int32_t itemCount;
+  uint8_t reserved32[8];
+  int32_t currentItem;
+  int32_t topItem;
+  uint8_t reserved48[448];
+};
+static_assert(offsetof(PanelInfoRecord, plugin) == 4, "plugin");
+static_assert(offsetof(PanelInfoRecord, items) == 24, "items");
+static_assert(offsetof(PanelInfoRecord, itemCount) == 28, "itemCount");
+static_assert(offsetof(PanelInfoRecord, currentItem) == 40, "currentItem");
+static_assert(offsetof(PanelInfoRecord, topItem) == 44, "topItem");
+static_assert(sizeof(PanelInfoRecord) == 496, "PanelInfoRecord");
+
+struct PanelRedrawRecord {
+  int32_t currentItem;
+  int32_t topItem;
+};
+static_assert(sizeof(PanelRedrawRecord) == 8, "PanelRedrawRecord");

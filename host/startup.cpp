@@ -2,36 +2,35 @@
 
 #include <cstring>
 
-#include "exports.h"
 #include "host_services.h"
+#include "os_calls.h"
 #include "text_buffers.h"
 
-char settingsKeyPath[80];
 uint32_t createUppercase;
 uint32_t createCapitalized;
 const char* menuStrings[1];
 
 namespace {
 
-// Makes settingsKeyPath the first `keptLength` characters of `base` followed by `tail`.
-// A path that does not fit is never cut short: settingsKeyPath is emptied and false
-// returned, and that setting is not read.
-bool SetKeyPath(const char* base, size_t keptLength, const char* tail) {
-  if (!CopyChars(settingsKeyPath, sizeof settingsKeyPath, base, keptLength) ||
-      !AppendText(settingsKeyPath, sizeof settingsKeyPath, tail)) {
-    settingsKeyPath[0] = 0;
-    return false;
-  }
-  return true;
+// A registry key path below HKEY_CURRENT_USER: at most 79 characters.
+const size_t keyPathSize = 80;
+
+// The first `keptLength` characters of `base` followed by `tail`, into `path`. A path
+// that does not fit is never cut short: false, and that setting is not read.
+bool MakeKeyPath(char* path, const char* base, size_t keptLength, const char* tail) {
+  return CopyChars(path, keyPathSize, base, keptLength) && AppendText(path, keyPathSize, tail);
 }
 
-uint32_t ReadFlag(const char* valueName) {
-  return ReadSettingFlag(HKEY_CURRENT_USER, "", valueName, 0);
+// The setting `valueName` in the key `base` (its first `keptLength` characters) + `tail`.
+uint32_t ReadFlagBelow(const char* base, size_t keptLength, const char* tail,
+                       const char* valueName) {
+  char keyPath[keyPathSize];
+  return MakeKeyPath(keyPath, base, keptLength, tail) ? ReadSettingFlag(keyPath, valueName) : 0;
 }
 
 }  // namespace
 
-void WINAPI SetStartupInfo(const StartupRecord* record) {
+void ReadStartupInfo(const StartupRecord* record) {
   std::memcpy(&HostServices, record, sizeof HostServices);
   const char* rootKey = HostServices.rootKey;
   size_t rootLength = std::strlen(rootKey);
@@ -39,14 +38,11 @@ void WINAPI SetStartupInfo(const StartupRecord* record) {
   // The host's own setting lives beside its plug-ins key: P\Plugins gives P\System.
   const char* plugins = std::strstr(rootKey, "\\Plugins");
   size_t hostKeyLength = plugins ? static_cast<size_t>(plugins - rootKey) : rootLength;
-  createUppercase =
-      SetKeyPath(rootKey, hostKeyLength, "\\System") ? ReadFlag("CreateUppercaseFolders") : 0;
-
-  createCapitalized =
-      SetKeyPath(rootKey, rootLength, "\\Dorvik") ? ReadFlag("CreateCapitalizedFolders") : 0;
+  createUppercase = ReadFlagBelow(rootKey, hostKeyLength, "\\System", "CreateUppercaseFolders");
+  createCapitalized = ReadFlagBelow(rootKey, rootLength, "\\Dorvik", "CreateCapitalizedFolders");
 }
 
-void WINAPI GetPluginInfo(PluginInfoRecord* info) {
+void FillPluginInfo(PluginInfoRecord* info) {
   info->structSize = sizeof(PluginInfoRecord);
   info->flags = 0;
   info->firstListCount = 0;
@@ -56,28 +52,24 @@ void WINAPI GetPluginInfo(PluginInfoRecord* info) {
   info->lastListCount = 0;
 }
 
-HKEY OpenSettingsKey(HKEY root, const char* subkey) {
-  char path[512];
-  if (!CopyText(path, sizeof path, settingsKeyPath)) return nullptr;
-  if (subkey[0] != 0 &&
-      (!AppendText(path, sizeof path, "\\") || !AppendText(path, sizeof path, subkey)))
-    return nullptr;
+HKEY OpenSettingsKey(const char* keyPath) {
+  if (keyPath[0] == 0) return nullptr;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return nullptr;
+  if (os.RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return nullptr;
   return key;
 }
 
-uint32_t ReadSettingFlag(HKEY root, const char* subkey, const char* valueName,
-                         uint32_t defaultValue) {
-  HKEY key = OpenSettingsKey(root, subkey);
-  if (key == nullptr) return defaultValue;
+uint32_t ReadSettingFlag(const char* keyPath, const char* valueName) {
+  HKEY key = OpenSettingsKey(keyPath);
+  if (key == nullptr) return 0;
   // Bytes a shorter value leaves unwritten read as zero.
   BYTE bytes[4] = {0, 0, 0, 0};
   DWORD type = 0;
   DWORD size = sizeof bytes;
-  LONG result = RegQueryValueExA(key, valueName, nullptr, &type, bytes, &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS) return defaultValue;
+  LONG result = os.RegQueryValueExA(key, valueName, nullptr, &type, bytes, &size);
+  os.RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return 0;
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }

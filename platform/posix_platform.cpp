@@ -28,20 +28,10 @@ thread_local DWORD lastError = 0;
 
 // ---- file system -------------------------------------------------------------------
 
-struct DirectoryFaults {
-  int calls = 0;
-  int failAt = 0;
-  DWORD code = 0;
-  bool fromThenOn = false;
-  bool recordOnly = false;
-  std::vector<std::string> recorded;
-  std::string driveRoot;
-  void (*observer)(const char* name, int call) = nullptr;
-};
-
-DirectoryFaults& Faults() {
-  static DirectoryFaults faults;
-  return faults;
+// The folder that paths from the drive root resolve under; empty for none.
+std::string& DriveRoot() {
+  static std::string folder;
+  return folder;
 }
 
 DWORD WindowsCodeOf(int error) {
@@ -87,8 +77,8 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
   }
   if (rest.find(':') != std::string::npos) return ERROR_INVALID_NAME;
   if (rooted) {
-    if (Faults().driveRoot.empty()) return ERROR_ACCESS_DENIED;
-    root = Faults().driveRoot + "/";
+    if (DriveRoot().empty()) return ERROR_ACCESS_DENIED;
+    root = DriveRoot() + "/";
   }
   std::vector<std::string> components;
   size_t start = 0;
@@ -411,20 +401,7 @@ DWORD WINAPI GetLastError() { return lastError; }
 void WINAPI SetLastError(DWORD code) { lastError = code; }
 
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
-  DirectoryFaults& faults = Faults();
-  ++faults.calls;
-  std::string text = name ? name : "";
-  if (faults.observer) faults.observer(text.c_str(), faults.calls);
-  DWORD code = ERROR_SUCCESS;
-  bool injected = faults.failAt > 0 && (faults.calls == faults.failAt ||
-                                        (faults.fromThenOn && faults.calls > faults.failAt));
-  if (injected) {
-    code = faults.code;
-  } else if (faults.recordOnly) {
-    faults.recorded.push_back(text);
-  } else {
-    code = MakeDirectory(text);
-  }
+  DWORD code = MakeDirectory(name ? name : "");
   if (code == ERROR_SUCCESS) return TRUE;
   lastError = code;
   return FALSE;
@@ -566,27 +543,7 @@ void AdvanceClock(DWORD milliseconds) { TheClock().now += milliseconds; }
 void UseRealClock() { TheClock() = Clock(); }
 DWORD ClockReading() { return TheClock().now; }
 
-void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
-  Faults().failAt = nth;
-  Faults().code = code;
-  Faults().fromThenOn = fromThenOn;
-}
-
-void SetCreateDirectoryRecordOnly(bool recordOnly) { Faults().recordOnly = recordOnly; }
-
-void SetCreateDirectoryObserver(void (*observer)(const char* name, int call)) {
-  Faults().observer = observer;
-}
-
-const std::vector<std::string>& CreateDirectoryCalls() { return Faults().recorded; }
-
-void ResetCreateDirectory() {
-  std::string root = Faults().driveRoot;
-  Faults() = DirectoryFaults();
-  Faults().driveRoot = root;
-}
-
-void SetDriveRoot(const std::string& folder) { Faults().driveRoot = folder; }
+void SetDriveRoot(const std::string& folder) { DriveRoot() = folder; }
 
 }  // namespace stand_in
 

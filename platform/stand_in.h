@@ -38,16 +38,6 @@ void UseRealClock();
 // The fake clock's time, without advancing it.
 DWORD ClockReading();
 
-// CreateDirectoryA faults: the call numbered `nth` (1-based, counted from the last
-// ResetCreateDirectory) fails with `code`; with `fromThenOn`, every later call too.
-void FailCreateDirectory(int nth, DWORD code, bool fromThenOn);
-// Record names instead of creating them; a recorded call succeeds.
-void SetCreateDirectoryRecordOnly(bool recordOnly);
-// Called at the start of every CreateDirectoryA with its name and number; null for none.
-void SetCreateDirectoryObserver(void (*observer)(const char* name, int call));
-const std::vector<std::string>& CreateDirectoryCalls();
-void ResetCreateDirectory();
-
 // The folder a path beginning with a backslash or a drive letter resolves under. Empty
 // (the default): such paths are refused with access denied, so tests never touch "/".
 void SetDriveRoot(const std::string& folder);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "create_path.h"
+#include "os_doubles.h"
 #include "scratch_folder.h"
 
 #ifndef _WIN32
@@ -31,13 +32,13 @@ class CreatePathTest : public ::testing::Test {
     };
     StartRequest(&request, 0);
 #ifndef _WIN32
-    stand_in::ResetCreateDirectory();
-    stand_in::SetCreateDirectoryObserver([](const char* name, int) { calls.push_back(name); });
+    os_doubles::Reset();
+    os_doubles::OnCreateDirectory([](const char* name, int) { calls.push_back(name); });
     calls.clear();
 #endif
   }
 #ifndef _WIN32
-  void TearDown() override { stand_in::ResetCreateDirectory(); }
+  void TearDown() override { os_doubles::Reset(); }
 #endif
 
   // Creates `path` from a writable copy and checks the copy comes back unchanged.
@@ -180,7 +181,7 @@ TEST_F(CreatePathTest, AFolderGoneMeanwhileIsWalkedAgainInFull) {
 }
 
 TEST_F(CreatePathTest, EachFailureShowsItsOwnCode) {
-  stand_in::FailCreateDirectory(2, ERROR_DISK_FULL, false);
+  os_doubles::FailCreateDirectory(2, ERROR_DISK_FULL, false);
   Create("a\\b\\c");
   EXPECT_EQ((Reports{Failure("a\\b", 112), Failure("a\\b\\c", 3)}), reports);
   EXPECT_STREQ("a", request.firstCreated);

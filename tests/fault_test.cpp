@@ -1,7 +1,7 @@
 // Whole requests meeting file-system faults: each failure is reported once with its code
 // as the thread's last error, the run goes on to the refresh, and nothing that existed
 // before is changed. Real faults run in both builds (the Windows one under Wine, on its
-// real file system); injected ones need the Linux stand-in.
+// real file system), and so do injected ones, put into the module's table of Win32 calls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "create_path.h"
 #include "exports.h"
 #include "fake_host.h"
+#include "os_doubles.h"
 #include "scratch_folder.h"
 #include "startup.h"
 
@@ -75,20 +76,14 @@ class FaultTest : public ::testing::Test {
     host.Install();
     host.panelFromFolder = true;
     createUppercase = createCapitalized = 0;
-#ifndef _WIN32
-    stand_in::ResetCreateDirectory();
-#endif
+    os_doubles::Reset();
     // What every scenario must leave as it was.
     fs::create_directory("keep");
     WriteFile("keep/note.txt", "first words\n");
     WriteFile("file.txt", "contents");
   }
 
-  void TearDown() override {
-#ifndef _WIN32
-    stand_in::ResetCreateDirectory();
-#endif
-  }
+  void TearDown() override { os_doubles::Reset(); }
 
   // Runs the request for `typed` and checks that it ended with the refresh and that the
   // tree afterwards is the tree before plus exactly the folders `added`.
@@ -182,16 +177,15 @@ TEST_F(FaultTest, ThousandsOfFailuresInOneRequest) {
   }
 }
 
-#ifndef _WIN32
 TEST_F(FaultTest, AnInjectedFailureInTheMiddleIsReportedOnceWithItsCode) {
   for (DWORD code : {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_WRITE_PROTECT,
                      ERROR_FILENAME_EXCED_RANGE}) {
     SCOPED_TRACE(code);
     const std::string run = "r" + std::to_string(code) + "_";
-    stand_in::ResetCreateDirectory();
+    os_doubles::Reset();
     // The calls go r_1, r_1\in, r_2, r_2\in, r_3, ...: the fifth is r_3. Below it the
     // real file system finds no parent.
-    stand_in::FailCreateDirectory(5, code, false);
+    os_doubles::FailCreateDirectory(5, code, false);
     EXPECT_EQ((Failures{{run + "3", static_cast<int>(code)}, {run + "3\\in", 3}}),
               Request(run + "{1-5}\\in", {run + "1", run + "1/in", run + "2", run + "2/in",
                                           run + "4", run + "4/in", run + "5", run + "5/in"}));
@@ -199,12 +193,13 @@ TEST_F(FaultTest, AnInjectedFailureInTheMiddleIsReportedOnceWithItsCode) {
 }
 
 TEST_F(FaultTest, AFullDiskFailsEveryCallFromThenOn) {
-  stand_in::FailCreateDirectory(3, ERROR_DISK_FULL, true);
+  os_doubles::FailCreateDirectory(3, ERROR_DISK_FULL, true);
   Failures expected;
   for (int i = 3; i <= 2000; ++i) expected.emplace_back("full" + std::to_string(i), 112);
   EXPECT_EQ(expected, Request("full{1-2000}", {"full1", "full2"}));
 }
 
+#ifndef _WIN32
 // Root may write into any folder whatever its bits, and the tests run as root: the
 // request then runs in a child process that has given up root, as an ordinary user
 // would run the host.

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(ScanInput, FindsCapitalsAndBraceFaults) {
+TEST(ScanTypedText, FindsCapitalsAndBraceFaults) {
   struct Case {
     const char* text;
     bool capital, nested, unbalanced;
@@ -38,7 +38,7 @@ TEST(ScanInput, FindsCapitalsAndBraceFaults) {
   };
   for (const Case& c : cases) {
     std::string before = c.text;
-    ScanResult result = ScanInput(c.text);
+    TypedTextScan result = ScanTypedText(c.text);
     EXPECT_EQ(c.capital, result.hasCapital) << c.text;
     EXPECT_EQ(c.nested, result.nestedBraces) << c.text;
     EXPECT_EQ(c.unbalanced, result.unbalancedBrace) << c.text;
@@ -113,8 +113,8 @@ TEST(ApplyNameCase, CyrillicUnderTheRussianCodePages) {
   const std::string typed = "\xaf\xa0\xaf\xaa\xa0 \xe4\xae\xe2\xae";
   EXPECT_EQ("\x8f\xa0\xaf\xaa\xa0 \x94\xae\xe2\xae", Cased(1, 0, typed));
   EXPECT_EQ("\x8f\x80\x8f\x8a\x80 \x94\x8e\x92\x8e", Cased(0, 1, typed));
-  EXPECT_TRUE(ScanInput("\x8f\xa0\xaf\xaa\xa0").hasCapital);
-  EXPECT_FALSE(ScanInput(typed.c_str()).hasCapital);
+  EXPECT_TRUE(ScanTypedText("\x8f\xa0\xaf\xaa\xa0").hasCapital);
+  EXPECT_FALSE(ScanTypedText(typed.c_str()).hasCapital);
 #ifndef _WIN32
   ASSERT_TRUE(stand_in::SetCodePages(437, 1252));
 #endif

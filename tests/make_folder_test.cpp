@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "create_path.h"
+#include "dialog.h"
 #include "exports.h"
 #include "fake_host.h"
 #include "make_folder.h"

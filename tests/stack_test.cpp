@@ -15,6 +15,7 @@
 #include "create_path.h"
 #include "fake_host.h"
 #include "make_folder.h"
+#include "os_doubles.h"
 #include "pattern.h"
 #include "scratch_folder.h"
 
@@ -171,10 +172,10 @@ TEST_F(StackTest, TheDeepestRequestFitsASmallStack) {
 // Esc answered Stop deep down: every level returns at once, and the question shown from
 // the deepest pass fits the same stack.
 TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
-  stand_in::ResetCreateDirectory();
-  stand_in::SetCreateDirectoryRecordOnly(true);
+  os_doubles::Reset();
+  os_doubles::RecordCreateDirectory();
   stand_in::SetFakeClock(0, 100);  // the keyboard is looked at before every folder
-  stand_in::SetCreateDirectoryObserver([](const char*, int call) {
+  os_doubles::OnCreateDirectory([](const char*, int call) {
     if (call == 10) {
       INPUT_RECORD escape = {};
       escape.EventType = KEY_EVENT;
@@ -185,8 +186,8 @@ TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
   });
   const std::string deep = Groups(126) + "{0-ff}";
   size_t use = RunRequest(deep);
-  size_t calls = stand_in::CreateDirectoryCalls().size();
-  stand_in::ResetCreateDirectory();
+  size_t calls = os_doubles::Calls().size();
+  os_doubles::Reset();
   stand_in::UseRealClock();
   EXPECT_EQ(10u, calls);
   EXPECT_EQ(1, std::count_if(host.trace.begin(), host.trace.end(), [](const std::string& line) {

@@ -9,6 +9,7 @@
 #include "exports.h"
 #include "fake_host.h"
 #include "host_services.h"
+#include "os_calls.h"
 #include "startup.h"
 #include "test_registry.h"
 
@@ -57,7 +58,6 @@ TEST_F(StartupTest, TheHostSettingIsReadBesideThePluginsKey) {
     Start(c.rootKey);
     EXPECT_EQ(1u, createUppercase) << c.rootKey;
     EXPECT_EQ(5u, createCapitalized) << c.rootKey;
-    EXPECT_EQ(c.rootKey + "\\Dorvik", std::string(settingsKeyPath));
     DeleteTestKey(base);
   }
 }
@@ -121,11 +121,9 @@ TEST_F(StartupTest, AKeyPathThatDoesNotFitIsNotReadAtAll) {
   Start(fits);
   EXPECT_EQ(1u, createUppercase);
   EXPECT_EQ(1u, createCapitalized);
-  EXPECT_EQ(fits + "\\Dorvik", std::string(settingsKeyPath));
   Start(tooLong);
   EXPECT_EQ(1u, createUppercase) << "the host's key is short enough";
   EXPECT_EQ(0u, createCapitalized);
-  EXPECT_EQ("", std::string(settingsKeyPath));
 
   std::string huge(5000, 'h');
   Start(huge);
@@ -144,6 +142,37 @@ TEST_F(StartupTest, EveryKeyOpenedIsClosed) {
   EXPECT_EQ(2, stand_in::ClosedKeyCount() - closed);
 }
 #endif
+
+// The module's calls to the registry, replaced for one test each.
+int keysOpened = 0;
+LONG WINAPI CountingOpen(HKEY, LPCSTR, DWORD, REGSAM, PHKEY result) {
+  ++keysOpened;
+  *result = nullptr;
+  return ERROR_FILE_NOT_FOUND;
+}
+LONG WINAPI FailingQueryThatWrites(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE data, LPDWORD size) {
+  std::memset(data, 0x77, *size);
+  return ERROR_MORE_DATA;
+}
+
+TEST_F(StartupTest, AnEmptyKeyPathOpensNothing) {
+  os.RegOpenKeyExA = CountingOpen;
+  keysOpened = 0;
+  EXPECT_EQ(nullptr, OpenSettingsKey(""));
+  EXPECT_EQ(0u, ReadSettingFlag("", "CreateCapitalizedFolders"));
+  RestoreOsCalls();
+  EXPECT_EQ(0, keysOpened) << "an empty path would open HKEY_CURRENT_USER itself";
+}
+
+TEST_F(StartupTest, AQueryThatFailsReadsAsOffWhateverItWrote) {
+  SetTestDword(base + "\\W\\System", "CreateUppercaseFolders", 1);
+  SetTestDword(base + "\\W\\Plugins\\Dorvik", "CreateCapitalizedFolders", 1);
+  os.RegQueryValueExA = FailingQueryThatWrites;
+  Start(base + "\\W\\Plugins");
+  RestoreOsCalls();
+  EXPECT_EQ(0u, createUppercase);
+  EXPECT_EQ(0u, createCapitalized);
+}
 
 TEST_F(StartupTest, GetPluginInfoWritesItsFieldsAndNoOtherByte) {
   Start(base + "\\Plugins");

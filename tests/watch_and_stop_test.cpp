@@ -9,6 +9,7 @@
 
 #include "exports.h"
 #include "fake_host.h"
+#include "os_doubles.h"
 #include "scratch_folder.h"
 #include "stand_in.h"
 
@@ -44,18 +45,18 @@ class WatchAndStopTest : public ::testing::Test {
   // (none for 0). Every reading of the clock is 100 ms on: the keyboard is looked at
   // before every folder, so that a key pressed during one call is seen before the next.
   static void Arm(int at) {
-    stand_in::ResetCreateDirectory();
+    os_doubles::Reset();
     stand_in::ConsoleInput().clear();
     stand_in::SetFakeClock(1000, 100);
     calls = 0;
     escapeAt = at;
-    stand_in::SetCreateDirectoryObserver([](const char*, int call) {
+    os_doubles::OnCreateDirectory([](const char*, int call) {
       calls = call;
       if (call == escapeAt) stand_in::ConsoleInput().push_back(Key(VK_ESCAPE));
     });
   }
   void TearDown() override {
-    stand_in::ResetCreateDirectory();
+    os_doubles::Reset();
     stand_in::UseRealClock();
     stand_in::ConsoleInput().clear();
   }

@@ -7,6 +7,7 @@
 
 #include "exports.h"
 #include "fake_host.h"
+#include "os_doubles.h"
 #include "stand_in.h"
 
 namespace {
@@ -15,17 +16,17 @@ void Request(benchmark::State& state, const std::string& typed) {
   FakeHost host;
   host.Install();
   host.typed = typed;
-  stand_in::ResetCreateDirectory();
-  stand_in::SetCreateDirectoryRecordOnly(true);
+  os_doubles::Reset();
+  os_doubles::RecordCreateDirectory();
   size_t folders = 0;
   for (auto _ : state) {
     OpenPlugin(0, 0);
-    folders += stand_in::CreateDirectoryCalls().size();
-    stand_in::ResetCreateDirectory();
-    stand_in::SetCreateDirectoryRecordOnly(true);
+    folders += os_doubles::Calls().size();
+    os_doubles::Reset();
+    os_doubles::RecordCreateDirectory();
     host.trace.clear();
   }
-  stand_in::ResetCreateDirectory();
+  os_doubles::Reset();
   state.SetItemsProcessed(static_cast<int64_t>(folders));
 }
 
@@ -38,17 +39,17 @@ void CallsPerFolder(benchmark::State& state, const std::string& typed) {
   size_t calls = 0;
   size_t folders = 0;
   for (auto _ : state) {
-    stand_in::ResetCreateDirectory();
-    stand_in::SetCreateDirectoryRecordOnly(true);
+    os_doubles::Reset();
+    os_doubles::RecordCreateDirectory();
     OpenPlugin(0, 0);
-    const std::vector<std::string>& made = stand_in::CreateDirectoryCalls();
+    const std::vector<std::string>& made = os_doubles::Calls();
     calls = made.size();
     state.PauseTiming();
     folders = std::set<std::string>(made.begin(), made.end()).size();
     host.trace.clear();
     state.ResumeTiming();
   }
-  stand_in::ResetCreateDirectory();
+  os_doubles::Reset();
   state.counters["calls"] = static_cast<double>(calls);
   state.counters["folders"] = static_cast<double>(folders);
   state.counters["calls_per_folder"] = static_cast<double>(calls) / static_cast<double>(folders);

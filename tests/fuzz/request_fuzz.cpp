@@ -19,6 +19,7 @@
 #include "fake_host.h"
 #include "host_services.h"
 #include "make_folder.h"
+#include "os_doubles.h"
 #include "stand_in.h"
 #include "startup.h"
 
@@ -100,11 +101,9 @@ void CheckTrace(const std::vector<std::string>& trace, bool finished) {
   if (finished && saved != 0) Fail("screen saved and never restored", trace);
 }
 
-}  // namespace
-
-// Every CreateDirectoryA call of the module passes here on its way to the stand-in.
-extern "C" BOOL WINAPI __real_CreateDirectoryA(LPCSTR name, void* security);
-extern "C" BOOL WINAPI __wrap_CreateDirectoryA(LPCSTR name, void* security) {
+// Every CreateDirectoryA call of the module, on its way to the recording double: its name
+// fits a path buffer, and none comes after Esc was answered Stop.
+void CheckCall(const char* name, int) {
   if (std::strlen(name) > 259) Fail("a name over 259 characters: " + std::string(name), {});
   if (stopAnswered) Fail("a call after Esc was answered Stop", theHost->trace);
   // The keyboard is looked at within four readings of the clock, one a path.
@@ -117,8 +116,9 @@ extern "C" BOOL WINAPI __wrap_CreateDirectoryA(LPCSTR name, void* security) {
     escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
     stand_in::ConsoleInput().push_back(escape);
   }
-  return __real_CreateDirectoryA(name, security);
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The typed text runs to the first zero byte; the rest chooses the settings.
@@ -142,15 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int wantedOem = input.ConsumeBool() ? 866 : 437;
   if (wantedOem != oemPage) stand_in::SetCodePages(wantedOem, wantedOem == 866 ? 1251 : 1252);
   oemPage = wantedOem;
-  stand_in::ResetCreateDirectory();
-  stand_in::SetCreateDirectoryRecordOnly(true);
+  os_doubles::Reset();
+  os_doubles::RecordCreateDirectory();
+  os_doubles::OnCreateDirectory(CheckCall);
   if (input.ConsumeBool()) {
     const DWORD codes[] = {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_WRITE_PROTECT,
                            ERROR_FILENAME_EXCED_RANGE, ERROR_PATH_NOT_FOUND,
                            ERROR_ALREADY_EXISTS};
     int nth = input.ConsumeIntegralInRange<int>(1, 64);
     DWORD code = input.PickValueInArray(codes);
-    stand_in::FailCreateDirectory(nth, code, input.ConsumeBool());
+    os_doubles::FailCreateDirectory(nth, code, input.ConsumeBool());
   }
   // Answers to the messages: OK, Esc, and the question's three buttons.
   host.answers.clear();
@@ -171,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The cursor goes to the entry of the first folder made (record-only, every call that
   // was not failed on purpose makes one).
-  const std::vector<std::string>& made = stand_in::CreateDirectoryCalls();
+  const std::vector<std::string>& made = os_doubles::Made();
   bool created = !host.trace.empty() && host.trace.back() == fake_trace::redrawOther;
   if (created) {
     const std::string redraw = host.trace[host.trace.size() - 3];
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("the cursor is not on the first folder made (" + std::to_string(expected) + ")",
            host.trace);
   }
-  stand_in::ResetCreateDirectory();
+  os_doubles::Reset();
   stand_in::UseRealClock();
   return 0;
 }

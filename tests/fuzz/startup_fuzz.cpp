@@ -1,7 +1,7 @@
 // Start-up with any rootKey of any length and any bytes in the two settings values.
-// Checked besides the sanitizers: settingsKeyPath stays a terminated text of at most 79
-// characters, every key opened is closed, and a setting whose keys fit reads as a 32-bit
-// value whatever its registry type.
+// Checked besides the sanitizers: every key opened is closed, the host's record is kept
+// as it was, and a setting whose keys fit reads as a 32-bit value whatever its registry
+// type.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -87,8 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SetStartupInfo(reinterpret_cast<const StartupRecord*>(record.data()));
 
-  const void* end = std::memchr(settingsKeyPath, 0, sizeof settingsKeyPath);
-  if (end == nullptr) Fail("settingsKeyPath is not terminated", rootKey);
   if (stand_in::OpenedKeyCount() != stand_in::ClosedKeyCount())
     Fail("a registry key stays open", rootKey);
   if (std::memcmp(&HostServices, record.data(), sizeof HostServices) != 0)
@@ -99,7 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("CreateUppercaseFolders read wrong", rootKey);
   if (moduleKey.size() <= 79 && !Matches(Expected(capitalized), createCapitalized))
     Fail("CreateCapitalizedFolders read wrong", rootKey);
-  if (moduleKey.size() <= 79 && moduleKey != settingsKeyPath)
-    Fail("settingsKeyPath is not the module's key", rootKey);
   return 0;
 }

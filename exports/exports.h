@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "host_records.h"
-#include "startup.h"
 
 extern "C" {
 void WINAPI SetStartupInfo(const StartupRecord* record);
