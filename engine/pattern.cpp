@@ -12,10 +12,12 @@ namespace {
 // What one element of a group stands for.
 enum ElementKind { LiteralElement, DecimalRange, HexRange, CharacterRange };
 
-struct ElementRange {
+// An element's values: a literal's one (its text is kept apart), or a range's, from low
+// to high.
+struct ElementValues {
   ElementKind kind;
-  int32_t first;  // the values (or character codes) from first to second, ascending
-  int32_t second;
+  int32_t low;  // a range's values (or character codes), from low to high, ascending
+  int32_t high;
   int width;  // of a number's text: the first bound as typed
   bool capitals;
 };
@@ -61,27 +63,27 @@ bool ReadHex(const char* text, int32_t* value) {
 }
 
 // The kind and values of a range element whose escapes before the separator are gone.
-bool ReadRange(const char* workCopy, int32_t separator, ElementRange* range) {
-  char first[MAX_PATH];
-  char second[MAX_PATH];
-  CopyChars(first, sizeof first, workCopy, static_cast<size_t>(separator));
-  CopyText(second, sizeof second, workCopy + separator + 1);
-  range->width = static_cast<int>(std::strlen(first));
-  if (IsDecimalText(first) && IsDecimalText(second)) {
+bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
+  char firstBound[MAX_PATH];
+  char secondBound[MAX_PATH];
+  CopyChars(firstBound, sizeof firstBound, workCopy, static_cast<size_t>(separator));
+  CopyText(secondBound, sizeof secondBound, workCopy + separator + 1);
+  range->width = static_cast<int>(std::strlen(firstBound));
+  if (IsDecimalText(firstBound) && IsDecimalText(secondBound)) {
     range->kind = DecimalRange;
-    return ReadDecimal(first, &range->first) && ReadDecimal(second, &range->second);
+    return ReadDecimal(firstBound, &range->low) && ReadDecimal(secondBound, &range->high);
   }
-  if (IsHexText(first) && IsHexText(second)) {
+  if (IsHexText(firstBound) && IsHexText(secondBound)) {
     range->kind = HexRange;
-    range->capitals = HexDigitsUppercase(first, second);
-    return ReadHex(first, &range->first) && ReadHex(second, &range->second);
+    range->capitals = HexDigitsUppercase(firstBound, secondBound);
+    return ReadHex(firstBound, &range->low) && ReadHex(secondBound, &range->high);
   }
-  if (first[1] != 0 || second[0] == 0 || second[1] != 0) return false;
+  if (firstBound[1] != 0 || secondBound[0] == 0 || secondBound[1] != 0) return false;
   range->kind = CharacterRange;
-  if (static_cast<signed char>(first[0]) > static_cast<signed char>(second[0]))
-    SwapText(first, second);
-  range->first = static_cast<signed char>(first[0]);
-  range->second = static_cast<signed char>(second[0]);
+  if (static_cast<signed char>(firstBound[0]) > static_cast<signed char>(secondBound[0]))
+    SwapText(firstBound, secondBound);
+  range->low = static_cast<signed char>(firstBound[0]);
+  range->high = static_cast<signed char>(secondBound[0]);
   return true;
 }
 
@@ -90,13 +92,13 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementRange* range) {
 // value does not fit, which the lengths rule out (see ExpandPattern). Kept out of line:
 // its buffers are not needed while the candidates expand.
 __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
-                                           ElementRange* range, char* value, size_t size) {
+                                           ElementValues* range, char* value, size_t size) {
   char workCopy[MAX_PATH];
   if (!CopyChars(workCopy, sizeof workCopy, element, length)) return false;
-  int32_t separator = SplitRange(workCopy);
+  int32_t separator = UnescapeUpToSeparator(workCopy);
   if (separator >= 0 && ReadRange(workCopy, separator, range)) {
-    if (range->kind != CharacterRange && range->first > range->second)
-      SwapInt(&range->first, &range->second);
+    if (range->kind != CharacterRange && range->low > range->high)
+      SwapInt(&range->low, &range->high);
     return true;
   }
   range->kind = LiteralElement;
@@ -104,7 +106,7 @@ __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
 }
 
 // Writes the text of one value of a range into `value`; false when it does not fit.
-bool FormatValue(const ElementRange& range, int32_t number, char* value, size_t size) {
+bool FormatValue(const ElementValues& range, int32_t number, char* value, size_t size) {
   if (range.kind == CharacterRange) {
     value[0] = static_cast<char>(number);  // code 0 gives the empty text
     value[1] = 0;
@@ -125,23 +127,23 @@ void ExpandCandidate(Request* request, char* candidate, const char* suffix) {
 
 // Expands one candidate for each value of the element just read; `value` is where the
 // value stands in `candidate`, after the prefix. A stop ends the values at once.
-void ExpandValues(Request* request, const ElementRange& range, char* candidate, char* value,
+void ExpandValues(Request* request, const ElementValues& range, char* candidate, char* value,
                   size_t size, const char* suffix) {
   if (range.kind == LiteralElement) {
     ExpandCandidate(request, candidate, suffix);
     return;
   }
-  for (int32_t number = range.first;; ++number) {
+  for (int32_t number = range.low;; ++number) {
     if (request->stop) return;
     if (FormatValue(range, number, value, size)) ExpandCandidate(request, candidate, suffix);
-    if (number == range.second) break;  // never past the largest value: no wrap-around
+    if (number == range.high) break;  // never past the largest value: no wrap-around
   }
 }
 
 // The number of values of a range; 1 for a literal.
-uint64_t ValueCount(const ElementRange& range) {
+uint64_t ValueCount(const ElementValues& range) {
   if (range.kind == LiteralElement) return 1;
-  return static_cast<uint64_t>(static_cast<int64_t>(range.second) - range.first + 1);
+  return static_cast<uint64_t>(static_cast<int64_t>(range.high) - range.low + 1);
 }
 
 uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
@@ -179,7 +181,7 @@ int32_t ExpandPattern(Request* request, char* text) {
   size_t position = 0;
   do {
     size_t elementLength = SpanTo(group + position, groupLength - position, ';');
-    ElementRange range;
+    ElementValues range;
     if (ReadElement(group + position, elementLength, &range, value, valueSize))
       ExpandValues(request, range, candidate, value, valueSize, suffix);
     if (request->stop) return 1;
@@ -205,7 +207,7 @@ uint64_t CountPatternPaths(const char* text) {
     size_t position = 0;
     do {
       size_t elementLength = SpanTo(group + position, groupLength - position, ';');
-      ElementRange range;
+      ElementValues range;
       char value[MAX_PATH];
       if (ReadElement(group + position, elementLength, &range, value, sizeof value))
         values += ValueCount(range);
@@ -217,7 +219,7 @@ uint64_t CountPatternPaths(const char* text) {
   }
 }
 
-int32_t SplitRange(char* workCopy) {
+int32_t UnescapeUpToSeparator(char* workCopy) {
   if (workCopy[0] == 0 || workCopy[1] == 0) return -1;
   for (int32_t at = 1; workCopy[at] != 0; ++at) {
     if (workCopy[at] != '-') continue;

@@ -17,7 +17,7 @@ uint64_t CountPatternPaths(const char* text);
 
 // Finds the separator of a range element and removes, in place, the escaping
 // backslashes before it; the separator's position, or -1 when there is none.
-int32_t SplitRange(char* workCopy);
+int32_t UnescapeUpToSeparator(char* workCopy);
 
 bool IsDecimalText(const char* text);
 bool IsHexText(const char* text);

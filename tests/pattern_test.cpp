@@ -210,7 +210,7 @@ TEST(ExpandPattern, AllSixDigitNumbersMakeAMillionPaths) {
   EXPECT_EQ("999999", created.back());
 }
 
-TEST(SplitRange, FindsTheSeparatorAndRemovesEscapesBeforeIt) {
+TEST(UnescapeUpToSeparator, FindsTheSeparatorAndRemovesEscapesBeforeIt) {
   struct SplitCase {
     const char* in;
     int32_t separator;
@@ -227,7 +227,7 @@ TEST(SplitRange, FindsTheSeparatorAndRemovesEscapesBeforeIt) {
                                                    {"a\\\\-b", -1, "a\\-b"}}) {
     char text[MAX_PATH];
     std::strcpy(text, c.in);
-    EXPECT_EQ(c.separator, SplitRange(text)) << c.in;
+    EXPECT_EQ(c.separator, UnescapeUpToSeparator(text)) << c.in;
     EXPECT_STREQ(c.out, text) << c.in;
   }
 }
