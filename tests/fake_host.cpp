@@ -38,8 +38,12 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
   active->dialogItems.assign(bytes, bytes + (count > 0 ? count : 0) * 548);
   if (count > 2) {
     char* edit = static_cast<char*>(items) + 2 * 548 + 36;
-    std::strncpy(edit, active->typed.c_str(), 511);
-    edit[511] = 0;
+    if (active->fillWholeField) {
+      for (size_t i = 0; i < 512; ++i) edit[i] = active->typed[i % active->typed.size()];
+    } else {
+      std::strncpy(edit, active->typed.c_str(), 511);
+      edit[511] = 0;
+    }
   }
   return active->dialogResult;
 }
@@ -145,6 +149,16 @@ const std::string redrawOther = "PanelControl panel=-1 command=6 param=null";
 std::string Failure(const std::string& name, int error) {
   return "ShowMessage module=7 flags=3 help=null items=m5|m6|" + name +
          "|m7 buttons=1 error=" + std::to_string(error);
+}
+
+bool IsFailure(const std::string& line, std::string* name, int* error) {
+  const std::string head = "ShowMessage module=7 flags=3 help=null items=m5|m6|";
+  const std::string tail = "|m7 buttons=1 error=";
+  size_t at = line.rfind(tail);
+  if (line.compare(0, head.size(), head) != 0 || at == std::string::npos) return false;
+  *name = line.substr(head.size(), at - head.size());
+  *error = std::stoi(line.substr(at + tail.size()));
+  return true;
 }
 
 std::string Warning(int message) {

@@ -18,6 +18,8 @@ struct FakeHost {
   // edit item (item 2).
   int32_t dialogResult = 2;
   std::string typed;
+  // Fill all 512 bytes of the edit field with `typed` repeated, and no terminator.
+  bool fillWholeField = false;
 
   // The active panel that GetActivePanelInfo describes.
   bool pluginPanel = false;
@@ -55,6 +57,8 @@ extern const std::string redrawOther;  // the last call of a refresh
 
 // A creation failure: the name, and the code the last-error value held.
 std::string Failure(const std::string& name, int error);
+// Whether `line` is a creation failure; its name and code.
+bool IsFailure(const std::string& line, std::string* name, int* error);
 // A one-line warning with message `message`.
 std::string Warning(int message);
 // The refresh's redraw of the active panel.

@@ -58,15 +58,11 @@ using Failures = std::vector<std::pair<std::string, int>>;
 
 // The creation failures a trace reports: the name shown and the last error at that moment.
 Failures FailuresIn(const std::vector<std::string>& trace) {
-  const std::string head = "ShowMessage module=7 flags=3 help=null items=m5|m6|";
-  const std::string tail = "|m7 buttons=1 error=";
   Failures failures;
-  for (const std::string& line : trace) {
-    if (line.compare(0, head.size(), head) != 0) continue;
-    size_t at = line.rfind(tail);
-    failures.emplace_back(line.substr(head.size(), at - head.size()),
-                          std::stoi(line.substr(at + tail.size())));
-  }
+  std::string name;
+  int error = 0;
+  for (const std::string& line : trace)
+    if (fake_trace::IsFailure(line, &name, &error)) failures.emplace_back(name, error);
   return failures;
 }
 

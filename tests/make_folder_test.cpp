@@ -155,6 +155,32 @@ TEST_F(MakeFolderTest, AWorkTextThatDoesNotFitIsRefusedWhole) {
   }
 }
 
+TEST_F(MakeFolderTest, ThePanelMayHaveNoParentEntry) {
+  // The first folder made is then the entry at index 0.
+  ScratchFolder folder;
+  FakeHost host;
+  host.Install();
+  host.panelNames = {"a", "b"};
+  host.currentItem = 1;
+  host.topItem = 2;
+  host.typed = "a";
+  OpenPlugin(0, 0);
+  EXPECT_EQ(Refreshed(0), host.trace);
+}
+
+TEST_F(MakeFolderTest, AFieldFilledToItsLastByteEndsWithinIt) {
+  // The host leaves no terminator: the text is the field's first 511 bytes, too long to
+  // be a path. (Under the sanitizers a read past the field would be caught.)
+  ScratchFolder folder;
+  FakeHost host;
+  host.Install();
+  host.typed = "abc";
+  host.fillWholeField = true;
+  OpenPlugin(0, 0);
+  EXPECT_EQ(Warned(8), host.trace);
+  EXPECT_EQ("", FolderTree());
+}
+
 TEST_F(MakeFolderTest, TheDialogIsBuiltFromTheTable) {
   ScratchFolder folder;
   FakeHost host;
