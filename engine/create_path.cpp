@@ -59,7 +59,8 @@ WalkEnd WalkPath(Request* request, char* path, size_t length, size_t known) {
   for (size_t at = 0;; ++at) {
     while (at < length && !IsPathSeparator(path[at])) ++at;
     bool final = at == length;
-    if (IsRootPrefix(path, at)) {
+    bool mayBeRoot = at < 3 || IsPathSeparator(path[0]);  // the test below, made cheap
+    if (mayBeRoot && IsRootPrefix(path, at)) {
       if (final) return WalkDone;
       continue;
     }

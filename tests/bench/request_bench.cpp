@@ -1,5 +1,5 @@
-// Whole requests through the command, with the stand-in recording folders instead of
-// making them: the module's own cost per folder, without the file system's.
+// Whole requests through the command, with a CreateDirectoryA that only counts its calls
+// in the module's table: the module's own cost per folder, without the file system's.
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -7,27 +7,30 @@
 
 #include "exports.h"
 #include "fake_host.h"
+#include "os_calls.h"
 #include "os_doubles.h"
-#include "stand_in.h"
 
 namespace {
+
+int64_t counted = 0;
+
+BOOL WINAPI CountCall(LPCSTR, LPSECURITY_ATTRIBUTES) {
+  ++counted;
+  return TRUE;
+}
 
 void Request(benchmark::State& state, const std::string& typed) {
   FakeHost host;
   host.Install();
   host.typed = typed;
-  os_doubles::Reset();
-  os_doubles::RecordCreateDirectory();
-  size_t folders = 0;
+  os.CreateDirectoryA = CountCall;
+  counted = 0;
   for (auto _ : state) {
     OpenPlugin(0, 0);
-    folders += os_doubles::Calls().size();
-    os_doubles::Reset();
-    os_doubles::RecordCreateDirectory();
     host.trace.clear();
   }
-  os_doubles::Reset();
-  state.SetItemsProcessed(static_cast<int64_t>(folders));
+  RestoreOsCalls();
+  state.SetItemsProcessed(counted);
 }
 
 // CreateDirectoryA calls for each folder a request names, where nothing is in the way:
