@@ -31,15 +31,11 @@ class CreatePathTest : public ::testing::Test {
       EXPECT_EQ(code, GetLastError()) << "the last-error value holds the code";
     };
     StartRequest(&request, 0);
-#ifndef _WIN32
     os_doubles::Reset();
     os_doubles::OnCreateDirectory([](const char* name, int) { calls.push_back(name); });
     calls.clear();
-#endif
   }
-#ifndef _WIN32
   void TearDown() override { os_doubles::Reset(); }
-#endif
 
   // Creates `path` from a writable copy and checks the copy comes back unchanged.
   void Create(const std::string& path) {
@@ -148,17 +144,28 @@ TEST(IsRootPrefix, NamesTheRootsOfEveryKindOfPath) {
     EXPECT_EQ(c.root, IsRootPrefix(c.path, c.length)) << c.path << " " << c.length;
 }
 
+// Recorded, not made: under Wine the root of the drive is the machine's own.
+TEST_F(CreatePathTest, ARootIsNeverAskedFor) {
+  os_doubles::RecordCreateDirectory();
+  for (const char* path : {"\\a", "C:\\b", "C:", "\\", "\\\\srv\\share", "\\\\srv\\share\\x",
+                           "//srv/share/y", "C:\\", "c:/"})
+    Create(path);
+  EXPECT_EQ(Reports{}, reports);
+  EXPECT_EQ((std::vector<std::string>{"\\a", "C:\\b", "\\\\srv\\share\\x", "//srv/share/y"}), calls);
+}
+
 #ifndef _WIN32
 // The stand-in resolves paths from the drive root under a folder of the test's.
-TEST_F(CreatePathTest, ARootIsNeverAskedFor) {
+TEST_F(CreatePathTest, AtTheRootOfTheDriveOnlyTheFoldersAreMade) {
   std::filesystem::create_directory("drive");
   stand_in::SetDriveRoot((folder.path() / "drive").string());
-  for (const char* path : {"\\a", "C:\\b", "C:", "\\", "\\\\srv\\share", "C:\\"}) Create(path);
+  for (const char* path : {"\\a", "C:\\b\\c", "C:\\"}) Create(path);
   stand_in::SetDriveRoot("");
   EXPECT_EQ(Reports{}, reports);
-  EXPECT_EQ((std::vector<std::string>{"\\a", "C:\\b"}), calls);
-  EXPECT_EQ("drive/\ndrive/a/\ndrive/b/\n", FolderTree());
+  EXPECT_EQ((std::vector<std::string>{"\\a", "C:\\b", "C:\\b\\c"}), calls);
+  EXPECT_EQ("drive/\ndrive/a/\ndrive/b/\ndrive/b/c/\n", FolderTree());
 }
+#endif
 
 TEST_F(CreatePathTest, EachFolderIsAskedForOnce) {
   Create("a\\b\\1");
@@ -194,6 +201,4 @@ TEST_F(CreatePathTest, AStopAsksForNothingMore) {
   EXPECT_EQ((std::vector<std::string>{"a", "a\\b"}), calls);
   EXPECT_EQ("a/\na/b/\n", FolderTree());
 }
-#endif
-
 }  // namespace
