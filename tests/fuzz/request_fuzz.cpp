@@ -164,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   calls = 0;
   stopAnswered = false;
   host.onMessage = [] {
-    bool question = theHost->trace.back().find("|m11|") != std::string::npos;
+    const std::string& line = theHost->trace.back();
+    bool question = StartsWith(line, "ShowMessage module=7 flags=1 help=null items=m1|m11|") &&
+                    EndsWith(line, "|m13|m14|m15 buttons=3");
     if (question && calls >= maxCalls && theHost->answers.empty()) stopAnswered = true;
   };
   OpenPlugin(0, 0);
