@@ -26,8 +26,11 @@ CommandProgress* ProgressOf(Request* request) {
 void FormatDoneOfTotal(const Request* request, const char* tail, char* text, size_t size) {
   char done[32];
   char total[32];
+  // The total is counted without expanding: a value that opens a group anew can name
+  // more paths than it says.
+  uint64_t named = request->total > request->pathsDone ? request->total : request->pathsDone;
   FormatCount(request->pathsDone, done, sizeof done);
-  FormatCount(request->total, total, sizeof total);
+  FormatCount(named, total, sizeof total);
   CopyText(text, size, done);
   AppendText(text, size, " ");
   AppendText(text, size, MessageText(MsgProgressOf));
