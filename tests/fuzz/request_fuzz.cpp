@@ -26,10 +26,13 @@
 namespace {
 
 // A request such as {0-7fffffff} makes billions of calls, each like the one before; the
-// first ones show what there is to see. Then Esc is pressed and answered Stop.
+// first ones show what there is to see. Then Esc is pressed and answered Stop; so too
+// after some 800 paths that make no call at all.
 constexpr int maxCalls = 300;
 int calls = 0;
 bool stopAnswered = false;  // the question was shown after Esc, and gets Stop
+bool escapePressed = false;
+constexpr DWORD escapeTime = 20000;  // of the fake clock: some 800 paths
 FakeHost* theHost = nullptr;
 
 std::string typedText;
@@ -108,14 +111,19 @@ void CheckCall(const char* name, int) {
   if (stopAnswered) Fail("a call after Esc was answered Stop", theHost->trace);
   // The keyboard is looked at within four readings of the clock, one a path.
   if (++calls > maxCalls + 4 * 260) Fail("Esc was never seen", theHost->trace);
-  if (calls == maxCalls) {
-    theHost->answers.clear();  // the question gets the first button: Stop
-    INPUT_RECORD escape = {};
-    escape.EventType = KEY_EVENT;
-    escape.Event.KeyEvent.bKeyDown = TRUE;
-    escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
-    stand_in::ConsoleInput().push_back(escape);
-  }
+}
+
+// Looks at the console input with the module: after enough calls, or enough paths that
+// make none (blank paths and roots), Esc is pressed, and the question will get Stop.
+void PressEscapeInTime() {
+  if (escapePressed || (calls < maxCalls && stand_in::ClockReading() < escapeTime)) return;
+  escapePressed = true;
+  theHost->answers.clear();  // the question gets the first button: Stop
+  INPUT_RECORD escape = {};
+  escape.EventType = KEY_EVENT;
+  escape.Event.KeyEvent.bKeyDown = TRUE;
+  escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
+  stand_in::ConsoleInput().push_back(escape);
 }
 
 }  // namespace
@@ -160,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every reading of the clock is 25 ms on: the keyboard is looked at every few calls.
   stand_in::SetFakeClock(0, 25);
   stand_in::ConsoleInput().clear();
+  stand_in::SetConsoleInputFeeder(PressEscapeInTime);
+  escapePressed = false;
 
   calls = 0;
   stopAnswered = false;
@@ -167,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& line = theHost->trace.back();
     bool question = StartsWith(line, "ShowMessage module=7 flags=1 help=null items=m1|m11|") &&
                     EndsWith(line, "|m13|m14|m15 buttons=3");
-    if (question && calls >= maxCalls && theHost->answers.empty()) stopAnswered = true;
+    if (question && escapePressed && theHost->answers.empty()) stopAnswered = true;
   };
   OpenPlugin(0, 0);
   CheckTrace(host.trace, true);
@@ -185,5 +195,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   os_doubles::Reset();
   stand_in::UseRealClock();
+  stand_in::SetConsoleInputFeeder(nullptr);
   return 0;
 }
