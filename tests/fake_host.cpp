@@ -144,7 +144,30 @@ const std::string panelInfo = "PanelControl panel=-1 command=1";
 const std::string dialog = "ShowDialog module=7 rect=-1,-1,76,6 help=\"Contents\" count=3";
 const std::string save = "SaveScreenArea 0,0,-1,-1";
 const std::string restore = "RestoreScreenArea 6049506";
+const std::string updateActive = "PanelControl panel=-1 command=3 param=1";
+const std::string updateOther = "PanelControl panel=-1 command=4 param=1";
 const std::string redrawOther = "PanelControl panel=-1 command=6 param=null";
+
+namespace {
+
+const std::string messageHead = "ShowMessage module=7 ";
+const std::string questionHead = messageHead + "flags=1 help=null items=m1|m11|";
+const std::string questionTail = "|m13|m14|m15 buttons=3";
+const std::string progressHead = messageHead + "flags=0 help=null items=m1|";
+const std::string progressTail = "|m10 buttons=0";
+const std::string failureHead = messageHead + "flags=3 help=null items=m5|";
+const std::string failureTail = "|m7 buttons=1 error=";
+const std::string redrawHead = "PanelControl panel=-1 command=5 current=";
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
 
 std::string Failure(const std::string& name, int error) {
   return "ShowMessage module=7 flags=3 help=null items=m5|m6|" + name +
@@ -164,6 +187,33 @@ bool IsFailure(const std::string& line, std::string* name, int* error) {
 std::string Warning(int message) {
   return "ShowMessage module=7 flags=1 help=null items=|m" + std::to_string(message) +
          "|m7 buttons=1";
+}
+
+std::string Question(const std::string& doneOfTotal) {
+  return questionHead + doneOfTotal + " m12" + questionTail;
+}
+
+bool IsQuestion(const std::string& line) {
+  return StartsWith(line, questionHead) && EndsWith(line, questionTail);
+}
+
+bool IsProgress(const std::string& line) {
+  return StartsWith(line, progressHead) && EndsWith(line, progressTail);
+}
+
+std::string Summary(int count, const std::string& name, int error) {
+  return failureHead + std::to_string(count) + " m16|" + name + failureTail + std::to_string(error);
+}
+
+bool IsModuleMessage(const std::string& line) {
+  for (int warning : {3, 4, 8})
+    if (line == Warning(warning)) return true;
+  bool failureOrSummary = StartsWith(line, failureHead) && line.find(failureTail) != std::string::npos;
+  return failureOrSummary || IsProgress(line) || IsQuestion(line);
+}
+
+int RedrawnCurrent(const std::string& line) {
+  return StartsWith(line, redrawHead) ? std::stoi(line.substr(redrawHead.size())) : -1;
 }
 
 std::string Redraw(int current, int top) {

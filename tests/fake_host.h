@@ -53,6 +53,8 @@ extern const std::string panelInfo;  // GetActivePanelInfo
 extern const std::string dialog;     // the make-folder dialog shown
 extern const std::string save;       // the screen saved
 extern const std::string restore;    // and restored, by the handle the fake hands out
+extern const std::string updateActive;  // the refresh's first panel command
+extern const std::string updateOther;
 extern const std::string redrawOther;  // the last call of a refresh
 
 // A creation failure: the name, and the code the last-error value held.
@@ -61,7 +63,19 @@ std::string Failure(const std::string& name, int error);
 bool IsFailure(const std::string& line, std::string* name, int* error);
 // A one-line warning with message `message`.
 std::string Warning(int message);
-// The refresh's redraw of the active panel.
+// The question Esc asks, with its "N of M" (as "N m9 M").
+std::string Question(const std::string& doneOfTotal);
+bool IsQuestion(const std::string& line);
+// A progress message, which has no buttons.
+bool IsProgress(const std::string& line);
+// The summary of failures counted without being shown: "COUNT m16", the first of them and
+// its code.
+std::string Summary(int count, const std::string& name, int error);
+// Any line that is a message the module has: the warnings, a failure, the summary,
+// progress, the question.
+bool IsModuleMessage(const std::string& line);
+// The refresh's redraw of the active panel; the cursor a redraw line gives, or -1.
 std::string Redraw(int current, int top);
+int RedrawnCurrent(const std::string& line);
 
 }  // namespace fake_trace

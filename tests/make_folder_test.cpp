@@ -34,10 +34,10 @@ Trace Refreshed(int current, const Trace& failures = {}) {
   Trace trace = {panelInfo, dialog, save};
   trace.insert(trace.end(), failures.begin(), failures.end());
   Trace refresh = {restore,
-                   "PanelControl panel=-1 command=3 param=1",
+                   updateActive,
                    panelInfo,
                    Redraw(current, 2),
-                   "PanelControl panel=-1 command=4 param=1",
+                   updateOther,
                    redrawOther};
   trace.insert(trace.end(), refresh.begin(), refresh.end());
   return trace;

@@ -17,15 +17,6 @@ namespace {
 
 using namespace fake_trace;
 
-const std::string progressHead = "ShowMessage module=7 flags=0 help=null items=m1|";
-
-bool IsProgress(const std::string& line) { return line.compare(0, progressHead.size(), progressHead) == 0; }
-
-std::string Question(const std::string& doneOfTotal) {
-  return "ShowMessage module=7 flags=1 help=null items=m1|m11|" + doneOfTotal +
-         " m12|m13|m14|m15 buttons=3";
-}
-
 INPUT_RECORD Key(WORD code, bool down = true) {
   INPUT_RECORD event = {};
   event.EventType = KEY_EVENT;
@@ -178,8 +169,7 @@ TEST_F(WatchAndStopTest, GoOnWithoutMessagesCountsFailuresAndSumsThemUp) {
   EXPECT_EQ(10, calls) << "every folder is still asked for";
   EXPECT_EQ((std::vector<std::string>{Failure("0<", 123), Failure("1<", 123),
                                       Failure("2<", 123), Question("3 m9 10"),
-                                      "ShowMessage module=7 flags=3 help=null items=m5|7 m16|3<|m7 "
-                                      "buttons=1 error=123"}),
+                                      Summary(7, "3<", 123)}),
             Messages());
   EXPECT_EQ(redrawOther, host.trace.back());
 }

@@ -48,27 +48,6 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// A message the module shows: a brace or length warning, a creation failure or their
-// summary, progress, or the question Esc asks.
-bool KnownMessage(const std::string& line) {
-  for (const char* warning : {"m3", "m4", "m8"})
-    if (line == std::string("ShowMessage module=7 flags=1 help=null items=|") + warning +
-                    "|m7 buttons=1")
-      return true;
-  const std::string failure = "ShowMessage module=7 flags=3 help=null items=m5|";
-  if (StartsWith(line, failure) && line.find("|m7 buttons=1 error=") != std::string::npos)
-    return true;
-  if (StartsWith(line, "ShowMessage module=7 flags=0 help=null items=m1|") &&
-      EndsWith(line, "|m10 buttons=0"))
-    return true;
-  return StartsWith(line, "ShowMessage module=7 flags=1 help=null items=m1|m11|") &&
-         EndsWith(line, "|m13|m14|m15 buttons=3");
-}
-
 // The panel entry the first name of `path` stands for, as the file system compares
 // names (the panel's names are plain ASCII); 0, where the host's cursor stands, for none.
 int32_t EntryOf(const std::string& path, const std::vector<std::string>& panel) {
@@ -91,7 +70,7 @@ int32_t EntryOf(const std::string& path, const std::vector<std::string>& panel) 
 void CheckTrace(const std::vector<std::string>& trace, bool finished) {
   int saved = 0;
   for (const std::string& line : trace) {
-    if (StartsWith(line, "ShowMessage") && !KnownMessage(line)) Fail("unknown message", trace);
+    if (StartsWith(line, "ShowMessage") && !fake_trace::IsModuleMessage(line)) Fail("unknown message", trace);
     if (StartsWith(line, "SaveScreenArea")) {
       if (saved != 0) Fail("screen saved twice", trace);
       ++saved;
@@ -174,9 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   calls = 0;
   stopAnswered = false;
   host.onMessage = [] {
-    const std::string& line = theHost->trace.back();
-    bool question = StartsWith(line, "ShowMessage module=7 flags=1 help=null items=m1|m11|") &&
-                    EndsWith(line, "|m13|m14|m15 buttons=3");
+    bool question = fake_trace::IsQuestion(theHost->trace.back());
     if (question && escapePressed && theHost->answers.empty()) stopAnswered = true;
   };
   OpenPlugin(0, 0);

@@ -117,9 +117,8 @@ std::string TreeOf(const std::vector<std::string>& paths) {
 
 // Where the request's redraw put the cursor; -1 when it redrew nothing.
 int RedrawnCursor(const FakeHost& host) {
-  const std::string redraw = "PanelControl panel=-1 command=5 current=";
   for (const std::string& line : host.trace)
-    if (line.rfind(redraw, 0) == 0) return std::stoi(line.substr(redraw.size()));
+    if (int current = fake_trace::RedrawnCurrent(line); current >= 0) return current;
   return -1;
 }
 
