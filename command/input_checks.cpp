@@ -70,15 +70,27 @@ void CapitalizeWords(char* ansi) {
   }
 }
 
+// The case the settings give an ANSI text, in place; at least one of them is on.
+void CaseAnsiText(char* ansi) {
+  if (createCapitalized != 0)
+    CapitalizeWords(ansi);
+  else
+    CharUpperA(ansi);
+}
+
 }  // namespace
 
 ScanResult ScanInput(const char* text) {
-  ScanResult result = {false, false, false};
   char ansi[typedTextSize];
   AnsiCopy(text, ansi);
-  for (const char* c = ansi; *c != 0; ++c)
+  return ScanAnsiInput(ansi);
+}
+
+ScanResult ScanAnsiInput(const char* text) {
+  ScanResult result = {false, false, false};
+  for (const char* c = text; *c != 0; ++c)
     if (LowerChar(*c) != *c) result.hasCapital = true;
-  ScanBraces(ansi, &result.nestedBraces, &result.unbalancedBrace);
+  ScanBraces(text, &result.nestedBraces, &result.unbalancedBrace);
   return result;
 }
 
@@ -88,9 +100,11 @@ void ApplyNameCase(char* text) {
   char cased[typedTextSize];
   AnsiCopy(text, ansi);
   std::memcpy(cased, ansi, std::strlen(ansi) + 1);
-  if (createCapitalized != 0)
-    CapitalizeWords(cased);
-  else
-    CharUpperA(cased);
+  CaseAnsiText(cased);
   WriteBackCase(text, ansi, cased);
+}
+
+void ApplyAnsiNameCase(char* text) {
+  if (createCapitalized == 0 && createUppercase == 0) return;
+  CaseAnsiText(text);
 }
