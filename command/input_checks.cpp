@@ -71,15 +71,27 @@ void CapitalizeWords(char* ansi) {
   }
 }
 
+// The case the settings give an ANSI text, in place; at least one of them is on.
+void CaseAnsiText(char* ansi) {
+  if (createCapitalized != 0)
+    CapitalizeWords(ansi);
+  else
+    os.CharUpperA(ansi);
+}
+
 }  // namespace
 
 TypedTextScan ScanTypedText(const char* text) {
-  TypedTextScan result = {false, false, false};
   char ansi[typedTextSize];
   AnsiCopy(ansi, text);
-  for (const char* c = ansi; *c != 0; ++c)
+  return ScanAnsiText(ansi);
+}
+
+TypedTextScan ScanAnsiText(const char* text) {
+  TypedTextScan result = {false, false, false};
+  for (const char* c = text; *c != 0; ++c)
     if (LowerChar(*c) != *c) result.hasCapital = true;
-  ScanBraces(ansi, &result.nestedBraces, &result.unbalancedBrace);
+  ScanBraces(text, &result.nestedBraces, &result.unbalancedBrace);
   return result;
 }
 
@@ -89,9 +101,11 @@ void ApplyNameCase(char* text) {
   char cased[typedTextSize];
   AnsiCopy(ansi, text);
   std::memcpy(cased, ansi, std::strlen(ansi) + 1);
-  if (createCapitalized != 0)
-    CapitalizeWords(cased);
-  else
-    os.CharUpperA(cased);
+  CaseAnsiText(cased);
   WriteBackCase(text, ansi, cased);
+}
+
+void ApplyAnsiNameCase(char* text) {
+  if (createCapitalized == 0 && createUppercase == 0) return;
+  CaseAnsiText(text);
 }

@@ -15,3 +15,8 @@ TypedTextScan ScanTypedText(const char* text);
 // (createUppercase), in place. Only the bytes of letters whose case changes are
 // rewritten; a character that does not convert to ANSI and back unchanged keeps its byte.
 void ApplyNameCase(char* text);
+
+// The same two on a text already in the ANSI code page, such as a console program's
+// argument: no conversion, and the text may be of any length.
+TypedTextScan ScanAnsiText(const char* text);
+void ApplyAnsiNameCase(char* text);

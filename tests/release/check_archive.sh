@@ -18,7 +18,8 @@ Dorvik/dorvikEng.lng
 Dorvik/dorvikRus.hlf
 Dorvik/dorvikRus.lng
 Dorvik/readme.txt
-Dorvik/readme_ru.txt"
+Dorvik/readme_ru.txt
+dorvik.exe"
 text_files="dorvikEng.hlf dorvikEng.lng dorvikRus.hlf dorvikRus.lng readme.txt readme_ru.txt"
 scenario='example-shot-range'
 
@@ -40,6 +41,7 @@ actual=$(cd "$scratch/unpacked" && find . -mindepth 1 \( -type d -printf '%P/\n'
 
 folder=$scratch/unpacked/Dorvik
 cmp -s "$build/dorvik.dll" "$folder/dorvik.dll" || fail "dorvik.dll is not the build's"
+cmp -s "$build/console/dorvik.exe" "$scratch/unpacked/dorvik.exe" || fail "dorvik.exe is not the build's"
 for name in $text_files; do
   [ -f "$folder/$name" ] || continue
   cmp -s "$top/lang/$name" "$folder/$name" || fail "$name differs from lang/$name"

@@ -1,0 +1,141 @@
+#include "console.h"
+
+#include <cstring>
+
+#include "console_hooks.h"
+#include "input_checks.h"
+#include "language.h"
+#include "options.h"
+#include "output.h"
+#include "request_hooks.h"
+#include "startup.h"
+#include "text_buffers.h"
+
+namespace {
+
+// As the dialog's field: a longer text never fits a folder path.
+const size_t typedTextSize = 512;
+
+ConsoleOptions options;  // module-wide, for its table of texts
+ConsoleRun run;
+
+// The text as the engine gets it, with the name case of the options where it holds no
+// capital letter; false when it is too long to be one.
+bool PrepareText(const char* typed, char* text) {
+  if (!CopyText(text, typedTextSize, typed)) return false;
+  if (!ScanAnsiText(text).hasCapital) ApplyAnsiNameCase(text);
+  return true;
+}
+
+// The brace checks first, as the plug-in makes them, then the length.
+TextVerdict JudgeText(const char* typed, char* text, WorkText* work) {
+  TextVerdict braces = CheckBraces(typed);
+  if (braces != TextAccepted) return braces;
+  if (!PrepareText(typed, text)) return TextTooLong;
+  return ReadTypedText(text, work);
+}
+
+const char* RefusalReason(TextVerdict verdict) {
+  switch (verdict) {
+    case TextNestedBraces: return "a brace opens inside a group (braces do not nest)";
+    case TextUnbalancedBrace: return "a closing brace has no opening one";
+    case TextTooLong: return "too long: a folder path holds at most 259 characters";
+    default: return "";
+  }
+}
+
+// Every text is checked before any is made, so that a refused one leaves nothing half done.
+bool CheckTexts() {
+  bool accepted = true;
+  for (size_t i = 0; i < options.textCount; ++i) {
+    char text[typedTextSize];
+    WorkText work;
+    TextVerdict verdict = JudgeText(options.texts[i], text, &work);
+    if (verdict == TextAccepted) continue;
+    accepted = false;
+    AddText(StandardError, "dorvik: refused \"");
+    AddText(StandardError, options.texts[i]);
+    AddText(StandardError, "\": ");
+    AddText(StandardError, RefusalReason(verdict));
+    AddText(StandardError, "; nothing was made");
+    EndLine(StandardError);
+  }
+  return accepted;
+}
+
+// Counts (or makes) a text CheckTexts has accepted.
+void CountText(const char* typed) {
+  char text[typedTextSize];
+  WorkText work;
+  JudgeText(typed, text, &work);
+  AddNumber(StandardOutput, CountPaths(&work));
+  EndLine(StandardOutput);
+}
+
+// Makes (or lists) one accepted text; false when the run is to stop.
+bool MakeText(const char* typed) {
+  char text[typedTextSize];
+  PrepareText(typed, text);
+  Request request;
+  SetConsoleHooks(&request, &run);
+  MakeFolders(&request, text);
+  ClearProgress();
+  return !request.stop;
+}
+
+void WriteStopLine() {
+  bool listing = options.action == ActionList;
+  char count[32];
+  FormatCount(listing ? run.pathsListed : run.foldersMade, count, sizeof count);
+  AddText(StandardError, "dorvik: stopped; ");
+  AddText(StandardError, count);
+  AddText(StandardError, listing ? " paths listed" : " folders made");
+  EndLine(StandardError);
+}
+
+int MakeAll() {
+  StartRun(&run, &options);
+  createUppercase = options.upper ? 1 : 0;
+  createCapitalized = options.capital ? 1 : 0;
+  CatchStopKeys(OnStopKey);
+  for (size_t i = 0; i < options.textCount; ++i) {
+    if (options.action == ActionCount)
+      CountText(options.texts[i]);
+    else if (!MakeText(options.texts[i]))
+      break;
+  }
+  FlushOutput();
+  if (run.outputLost || OutputFailed(StandardOutput)) {
+    AddText(StandardError, "dorvik: standard output takes no more; stopped");
+    EndLine(StandardError);
+    return exitFailures;
+  }
+  if (run.stopped) {
+    if (!options.quiet) WriteStopLine();
+    return exitStopped;
+  }
+  return run.failures > 0 ? exitFailures : exitDone;
+}
+
+int Run(int count, const char* const* arguments) {
+  if (!ReadOptions(count, arguments, &options)) return exitRefused;
+  if (options.action == ActionHelp) {
+    WriteHelp();
+    return exitDone;
+  }
+  if (options.action == ActionVersion) {
+    WriteVersion();
+    return exitDone;
+  }
+  if (!CheckTexts()) return exitRefused;
+  return MakeAll();
+}
+
+}  // namespace
+
+int RunConsole(int count, const char* const* arguments) {
+  StartOutput();
+  int status = Run(count, arguments);
+  FlushOutput();
+  return status;
+}

@@ -1,0 +1,139 @@
+#include "console_hooks.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "console_platform.h"
+#include "output.h"
+#include "request_hooks.h"
+#include "text_buffers.h"
+
+namespace {
+
+const DWORD progressDelay = 500;     // a request this old shows its progress
+const DWORD progressInterval = 200;  // and redraws it at most this often
+const char testStopVariable[] = "DORVIK_TEST_STOP_AFTER";
+
+// Stop key presses: counted by the stop keys' handler, which may run on a thread of its
+// own or in a signal handler, and read by the poll.
+std::atomic<int> stopPresses(0);
+
+ConsoleRun* RunOf(Request* request) { return static_cast<ConsoleRun*>(request->context); }
+
+void Stop(Request* request) {
+  request->stop = true;
+  RunOf(request)->stopped = true;
+}
+
+// The reason a failure line gives: the system's text for the code.
+void WriteFailure(const char* name, DWORD code) {
+  char reason[512];
+  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
+  AddText(StandardError, "dorvik: cannot create \"");
+  AddText(StandardError, name);
+  AddText(StandardError, "\": ");
+  AddText(StandardError, reason);
+  AddText(StandardError, " (");
+  AddNumber(StandardError, code);
+  AddText(StandardError, ")");
+  EndLine(StandardError);
+}
+
+void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
+  ConsoleRun* run = RunOf(request);
+  // As mkdir -p: an existing folder passes, an existing file does not.
+  if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsFolder(name)) return;
+  ++run->failures;
+  if (!run->options->quiet) WriteFailure(name, code);
+}
+
+// One line on standard output; a stream that takes no more stops the run.
+void WritePathLine(Request* request, const char* path) {
+  AddText(StandardOutput, path);
+  EndLine(StandardOutput);
+  if (OutputFailed(StandardOutput)) {
+    RunOf(request)->outputLost = true;
+    request->stop = true;
+  }
+}
+
+void CountTowardsStop(Request* request, uint64_t done) {
+  uint64_t limit = RunOf(request)->stopAfterCount;
+  if (limit != 0 && done >= limit) Stop(request);
+}
+
+void NoteFolderMade(Request* request, const char* name) {
+  ConsoleRun* run = RunOf(request);
+  ++run->foldersMade;
+  if (run->options->verbose) WritePathLine(request, name);
+  CountTowardsStop(request, run->foldersMade);
+}
+
+void ListConsolePath(Request* request, const char* path) {
+  ConsoleRun* run = RunOf(request);
+  ++run->pathsListed;
+  WritePathLine(request, path);
+  CountTowardsStop(request, run->pathsListed);
+}
+
+void DrawProgress(Request* request) {
+  char done[32];
+  char total[32];
+  char line[80];
+  FormatCount(request->pathsDone, done, sizeof done);
+  FormatCount(request->total, total, sizeof total);
+  CopyText(line, sizeof line, done);
+  AppendText(line, sizeof line, " of ");
+  AppendText(line, sizeof line, total);
+  ShowProgress(line);
+}
+
+void PollConsole(Request* request) {
+  ConsoleRun* run = RunOf(request);
+  if (stopPresses > 0) Stop(request);
+  DWORD now = GetTickCount();
+  if (run->stopAfterMilliseconds != 0 && now - run->startTick >= run->stopAfterMilliseconds)
+    Stop(request);
+  if (request->stop || !run->showProgress) return;
+  if (now - request->startTick < progressDelay) return;
+  if (run->progressDrawn && now - run->lastDrawTick < progressInterval) return;
+  run->progressDrawn = true;
+  run->lastDrawTick = now;
+  DrawProgress(request);
+}
+
+// "N" stops after N folders or paths, "Nms" after N milliseconds.
+void ReadTestStop(ConsoleRun* run) {
+  char value[32];
+  if (!ReadEnvironment(testStopVariable, value, sizeof value)) return;
+  uint64_t number = 0;
+  const char* c = value;
+  for (; *c >= '0' && *c <= '9'; ++c) number = number * 10 + static_cast<uint64_t>(*c - '0');
+  if (std::strcmp(c, "ms") == 0)
+    run->stopAfterMilliseconds = static_cast<DWORD>(number);
+  else if (*c == 0)
+    run->stopAfterCount = number;
+}
+
+}  // namespace
+
+void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
+  std::memset(run, 0, sizeof *run);
+  run->options = options;
+  bool listsOnScreen =
+      OutputIsConsole(StandardOutput) && (options->verbose || options->action == ActionList);
+  run->showProgress = !options->quiet && OutputIsConsole(StandardError) && !listsOnScreen;
+  run->startTick = GetTickCount();
+  ReadTestStop(run);
+}
+
+void SetConsoleHooks(Request* request, ConsoleRun* run) {
+  request->context = run;
+  request->reportFailure = ReportConsoleFailure;
+  request->poll = PollConsole;
+  request->folderMade = NoteFolderMade;
+  request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
+  run->progressDrawn = false;
+}
+
+bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

@@ -1,0 +1,38 @@
+// The console program's side of a request: failure lines, each folder made or path listed
+// on standard output, the stop keys, and the progress line.
+#pragma once
+
+#include <cstdint>
+
+#include "options.h"
+#include "platform.h"
+#include "request.h"
+
+// What the program keeps across the requests of one run; each request's context.
+struct ConsoleRun {
+  const ConsoleOptions* options;
+  bool showProgress;
+  uint64_t failures;     // failures that count: not an existing folder passed by --exist-ok
+  uint64_t foldersMade;
+  uint64_t pathsListed;
+  bool stopped;          // a stop key, or the test hook, stopped the run
+  bool outputLost;       // standard output took no more, which stops the run too
+  DWORD lastDrawTick;
+  bool progressDrawn;    // in this request
+  // The test hook: stop once this many folders are made or paths listed, or once this
+  // many milliseconds have passed; 0 for never.
+  uint64_t stopAfterCount;
+  DWORD stopAfterMilliseconds;
+  DWORD startTick;
+};
+
+// Sets up the run for the options: progress only where a console shows nothing else on
+// the same screen, and the test hook from DORVIK_TEST_STOP_AFTER ("N" or "Nms").
+void StartRun(ConsoleRun* run, const ConsoleOptions* options);
+
+// Fills in a request's hooks and context for the run.
+void SetConsoleHooks(Request* request, ConsoleRun* run);
+
+// What a stop key calls, on any thread: the first press asks the run to stop before its
+// next folder; false for a later one, which ends the process at once.
+bool OnStopKey();

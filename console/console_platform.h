@@ -1,0 +1,35 @@
+// What the console program needs of its system beyond the engine's calls: its two output
+// streams, the stop keys, a folder test, the system's message texts and the environment.
+// One implementation for Windows, one over POSIX for the Linux build; each also holds the
+// program's entry point, which hands the arguments as ANSI texts to RunConsole.
+#pragma once
+
+#include <cstddef>
+
+#include "platform.h"
+
+enum OutputStream { StandardOutput, StandardError };
+
+// The line end of the system's text files.
+extern const char lineEnd[];
+
+// Whether the stream is a console, as against a file or a pipe.
+bool StreamIsConsole(OutputStream stream);
+
+// Writes `length` bytes of ANSI text; on a console, as the characters they stand for.
+// False when the stream took less than all of them.
+bool WriteStream(OutputStream stream, const char* text, size_t length);
+
+// Has `onStop` called, on any thread, at each Ctrl+C and Ctrl+Break; when it returns
+// false, the key ends the process as it would without the program's handler.
+void CatchStopKeys(bool (*onStop)());
+
+// Whether `name` (relative to the current folder) is a folder.
+bool IsFolder(const char* name);
+
+// The system's text for a Win32 error code, without its line end and final period, in the
+// ANSI code page; false when it has none.
+bool SystemMessage(DWORD code, char* text, size_t size);
+
+// The value of the environment variable `name`; false when it is not set or does not fit.
+bool ReadEnvironment(const char* name, char* text, size_t size);

@@ -1,0 +1,193 @@
+// The console program's system on Windows, and its entry point: the arguments come as
+// UTF-16 and go to RunConsole in the ANSI code page, which the file functions take.
+#include <windows.h>
+
+#include <cstring>
+
+#include "console.h"
+#include "console_platform.h"
+#include "output.h"
+#include "text_buffers.h"
+
+namespace {
+
+// A command line holds at most 32,767 UTF-16 units: in ANSI at most two bytes each, and
+// never more arguments than half of it.
+const size_t argumentBytesSize = 2 * 32768 + 16384;
+const size_t maxArguments = 16384;
+const size_t wideBufferSize = 65536;
+
+char argumentBytes[argumentBytesSize];
+const char* arguments[maxArguments];
+wchar_t wideText[wideBufferSize];
+wchar_t wideBack[32768];
+
+bool (*stopHandler)() = nullptr;
+
+HANDLE HandleOf(OutputStream stream) {
+  return GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
+  while (length > 0) {
+    // At most half the buffer of bytes at a time, cut after a line end where it can be,
+    // so that a character of two bytes is never split.
+    size_t taken = length;
+    if (taken > wideBufferSize / 2) {
+      taken = wideBufferSize / 2;
+      while (taken > 1 && text[taken - 1] != '\n') --taken;
+    }
+    int units = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(taken), wideText,
+                                    static_cast<int>(wideBufferSize));
+    DWORD written = 0;
+    if (units <= 0 || !WriteConsoleW(handle, wideText, static_cast<DWORD>(units), &written, nullptr))
+      return false;
+    text += taken;
+    length -= taken;
+  }
+  return true;
+}
+
+bool WriteToFile(HANDLE handle, const char* text, size_t length) {
+  while (length > 0) {
+    DWORD written = 0;
+    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written == 0)
+      return false;
+    text += written;
+    length -= written;
+  }
+  return true;
+}
+
+BOOL WINAPI OnControlEvent(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  return stopHandler != nullptr && stopHandler() ? TRUE : FALSE;
+}
+
+void TrimMessage(char* text) {
+  size_t length = std::strlen(text);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == ' ' || text[length - 1] == '.'))
+    --length;
+  text[length] = 0;
+}
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+// The units of the first character at `at` that does not convert to ANSI and back
+// unchanged (a surrogate pair is one character), and where it starts.
+const wchar_t* FirstBadCharacter(const wchar_t* at, int* units) {
+  for (; *at != 0; at += *units) {
+    *units = IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]) ? 2 : 1;
+    char bytes[8];
+    wchar_t back[4];
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, at, *units, bytes,
+                                     sizeof bytes, nullptr, nullptr);
+    int backUnits = length > 0 ? MultiByteToWideChar(CP_ACP, 0, bytes, length, back, 4) : 0;
+    if (backUnits != *units || std::memcmp(back, at, sizeof(wchar_t) * *units) != 0) return at;
+  }
+  return at;
+}
+
+// U+ and at least four hexadecimal digits of the character's code point.
+void FormatCodePoint(const wchar_t* at, int units, char* text, size_t size) {
+  unsigned long value = at[0];
+  if (units == 2) value = 0x10000 + ((value - 0xD800) << 10) + (at[1] - 0xDC00u);
+  const char digits[] = "0123456789ABCDEF";
+  char reversed[8];
+  size_t length = 0;
+  do {
+    reversed[length++] = digits[value & 0xF];
+    value >>= 4;
+  } while (value != 0 || length < 4);
+  CopyText(text, size, "U+");
+  for (size_t i = 0; i < length && i + 3 < size; ++i) {
+    text[2 + i] = reversed[length - 1 - i];
+    text[3 + i] = 0;
+  }
+}
+
+// Refuses an argument whose characters the ANSI code page cannot hold, naming the first.
+void RefuseArgument(const char* converted, const wchar_t* argument) {
+  int units = 1;
+  const wchar_t* bad = FirstBadCharacter(argument, &units);
+  char code[16];
+  FormatCodePoint(bad, units, code, sizeof code);
+  AddText(StandardError, "dorvik: refused \"");
+  AddText(StandardError, converted);
+  AddText(StandardError, "\": the character ");
+  AddText(StandardError, code);
+  AddText(StandardError, " is not in the ANSI code page (");
+  AddNumber(StandardError, GetACP());
+  AddText(StandardError, ") that names reach the file system in; nothing was made");
+  EndLine(StandardError);
+}
+
+// The argument in the ANSI code page, only when it converts there and back unchanged.
+bool ConvertArgument(const wchar_t* argument, char* bytes, size_t size) {
+  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, argument, -1, bytes,
+                                   static_cast<int>(size), nullptr, nullptr);
+  if (length <= 0) {
+    bytes[0] = 0;
+    return false;
+  }
+  int units = MultiByteToWideChar(CP_ACP, 0, bytes, -1, wideBack, 32768);
+  return units > 0 && wcscmp(wideBack, argument) == 0;
+}
+
+}  // namespace
+
+const char lineEnd[] = "\r\n";
+
+bool StreamIsConsole(OutputStream stream) {
+  DWORD mode = 0;
+  return GetConsoleMode(HandleOf(stream), &mode) != 0;
+}
+
+bool WriteStream(OutputStream stream, const char* text, size_t length) {
+  HANDLE handle = HandleOf(stream);
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) return WriteToConsole(handle, text, length);
+  return WriteToFile(handle, text, length);
+}
+
+void CatchStopKeys(bool (*onStop)()) {
+  stopHandler = onStop;
+  SetConsoleCtrlHandler(OnControlEvent, TRUE);
+}
+
+bool IsFolder(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SystemMessage(DWORD code, char* text, size_t size) {
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, code, 0, text, static_cast<DWORD>(size), nullptr);
+  if (length == 0) return false;
+  TrimMessage(text);
+  return text[0] != 0;
+}
+
+bool ReadEnvironment(const char* name, char* text, size_t size) {
+  DWORD length = GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
+  return length > 0 && length < size;
+}
+
+extern "C" int wmain(int argc, wchar_t** argv) {
+  StartOutput();
+  size_t used = 0;
+  int count = 0;
+  for (int i = 1; i < argc && static_cast<size_t>(count) < maxArguments; ++i) {
+    char* bytes = argumentBytes + used;
+    if (!ConvertArgument(argv[i], bytes, argumentBytesSize - used)) {
+      RefuseArgument(bytes, argv[i]);
+      FlushOutput();
+      return exitRefused;
+    }
+    arguments[count++] = bytes;
+    used += std::strlen(bytes) + 1;
+  }
+  return RunConsole(count, arguments);
+}

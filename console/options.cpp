@@ -1,0 +1,128 @@
+#include "options.h"
+
+#include <cstring>
+
+#include "output.h"
+
+namespace {
+
+const char usageHint[] = "; \"dorvik --help\" tells how to use it";
+
+const char* const helpLines[] = {
+    "Usage: dorvik [options] TEXT...",
+    "Makes the folders that each TEXT names, below the current folder, with every",
+    "missing parent.",
+    "",
+    "  shot{01-50}\\raw    a group of ranges and alternatives: shot01\\raw ... shot50\\raw",
+    "  {a;b}{0-ff}        groups follow one another: a00 ... aff, b00 ... bff",
+    "  alpha;beta         a plain list: alpha and beta",
+    "  \"\\\"x{1-3}\\\"\"        a text in double quotes is one name, as it stands",
+    "",
+    "Options:",
+    "  --list          print each path the texts name, one a line; make nothing",
+    "  --count         print how many paths each text names, without expanding it",
+    "  --exist-ok      a folder that exists already is no failure",
+    "  --upper         names without a capital letter are made in capitals",
+    "  --capital       names without a capital letter get one at each word",
+    "  -v, --verbose   print each folder made",
+    "  -q, --quiet     print no failures, only set the exit status",
+    "  --help, /?      print this help",
+    "  --version       print the version",
+    "  --              every argument after it is a text",
+    "",
+    "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or bad",
+    "usage, 130 stopped by Ctrl+C or Ctrl+Break.",
+};
+
+bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+
+// "dorvik: WHAT "ARGUMENT" NOTE; ..." on standard error, the argument and note when given.
+bool UsageError(const char* what, const char* argument = nullptr, const char* note = nullptr) {
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, what);
+  if (argument != nullptr) {
+    AddText(StandardError, " \"");
+    AddText(StandardError, argument);
+    AddText(StandardError, "\"");
+  }
+  if (note != nullptr) {
+    AddText(StandardError, " ");
+    AddText(StandardError, note);
+  }
+  AddText(StandardError, usageHint);
+  EndLine(StandardError);
+  return false;
+}
+
+// The action an argument asks for, when it names one.
+bool ReadAction(const char* argument, ConsoleAction* action) {
+  if (Is(argument, "--list")) *action = ActionList;
+  else if (Is(argument, "--count")) *action = ActionCount;
+  else if (Is(argument, "--help") || Is(argument, "/?")) *action = ActionHelp;
+  else if (Is(argument, "--version")) *action = ActionVersion;
+  else return false;
+  return true;
+}
+
+// Sets the flag an argument names; false when it names none.
+bool ReadFlag(const char* argument, ConsoleOptions* options) {
+  if (Is(argument, "-v") || Is(argument, "--verbose")) options->verbose = true;
+  else if (Is(argument, "-q") || Is(argument, "--quiet")) options->quiet = true;
+  else if (Is(argument, "--exist-ok")) options->existOk = true;
+  else if (Is(argument, "--upper")) options->upper = true;
+  else if (Is(argument, "--capital")) options->capital = true;
+  else return false;
+  return true;
+}
+
+// A lone "-" is a text (a folder of that name), as is the empty argument; "/?" is the
+// help, as the system's own programs take it.
+bool LooksLikeOption(const char* argument) {
+  return (argument[0] == '-' && argument[1] != 0) || Is(argument, "/?");
+}
+
+bool AddTextArgument(const char* argument, ConsoleOptions* options) {
+  if (options->textCount == maxTexts) return UsageError("too many texts");
+  options->texts[options->textCount++] = argument;
+  return true;
+}
+
+}  // namespace
+
+bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* options) {
+  std::memset(options, 0, sizeof *options);
+  options->action = ActionMake;
+  bool optionsEnded = false;
+  for (int i = 0; i < count; ++i) {
+    const char* argument = arguments[i];
+    ConsoleAction action;
+    if (optionsEnded || !LooksLikeOption(argument)) {
+      if (!AddTextArgument(argument, options)) return false;
+    } else if (Is(argument, "--")) {
+      optionsEnded = true;
+    } else if (ReadAction(argument, &action)) {
+      if (options->action != ActionMake && options->action != action)
+        return UsageError("only one of --list, --count, --help and --version, not also",
+                          argument);
+      options->action = action;
+    } else if (!ReadFlag(argument, options)) {
+      return UsageError("unknown option", argument,
+                        "(a text that begins with a hyphen goes after --)");
+    }
+  }
+  bool needsText = options->action != ActionHelp && options->action != ActionVersion;
+  if (needsText && options->textCount == 0) return UsageError("no text given");
+  return true;
+}
+
+void WriteHelp() {
+  for (const char* line : helpLines) {
+    AddText(StandardOutput, line);
+    EndLine(StandardOutput);
+  }
+}
+
+void WriteVersion() {
+  AddText(StandardOutput, "dorvik " DORVIK_VERSION);
+  EndLine(StandardOutput);
+}

@@ -1,0 +1,134 @@
+#include "output.h"
+
+#include <cstring>
+
+namespace {
+
+const size_t outputBufferSize = 65536;  // the list's lines, written out in large blocks
+const size_t errorBufferSize = 4096;
+const size_t progressColumns = 79;
+
+struct StreamBuffer {
+  OutputStream stream;
+  bool console;
+  bool failed;
+  bool lineOpen;  // a line has begun and not ended
+  size_t used;
+  size_t size;
+  char* bytes;
+};
+
+char outputBytes[outputBufferSize];
+char errorBytes[errorBufferSize];
+StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize, outputBytes};
+StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, errorBytes};
+size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
+
+StreamBuffer* BufferOf(OutputStream stream) {
+  return stream == StandardOutput ? &outputBuffer : &errorBuffer;
+}
+
+void FlushBuffer(StreamBuffer* buffer) {
+  if (buffer->used > 0 && !buffer->failed && !WriteStream(buffer->stream, buffer->bytes, buffer->used))
+    buffer->failed = true;
+  buffer->used = 0;
+}
+
+void AppendBytes(StreamBuffer* buffer, const char* text, size_t length) {
+  while (length > 0) {
+    if (buffer->used == buffer->size) FlushBuffer(buffer);
+    size_t room = buffer->size - buffer->used;
+    size_t taken = length < room ? length : room;
+    std::memcpy(buffer->bytes + buffer->used, text, taken);
+    buffer->used += taken;
+    text += taken;
+    length -= taken;
+  }
+}
+
+// Before the first text of a line that shows where the progress line stands.
+void BeginLine(StreamBuffer* buffer) {
+  if (buffer->lineOpen) return;
+  buffer->lineOpen = true;
+  if (buffer->stream == StandardError) FlushBuffer(&outputBuffer);
+  if (buffer->stream == StandardError || buffer->console) ClearProgress();
+}
+
+void WriteSpaces(size_t count) {
+  char spaces[progressColumns];
+  std::memset(spaces, ' ', sizeof spaces);
+  AppendBytes(&errorBuffer, spaces, count < sizeof spaces ? count : sizeof spaces);
+}
+
+}  // namespace
+
+void StartOutput() {
+  outputBuffer.console = StreamIsConsole(StandardOutput);
+  errorBuffer.console = StreamIsConsole(StandardError);
+}
+
+bool OutputIsConsole(OutputStream stream) { return BufferOf(stream)->console; }
+
+void AddText(OutputStream stream, const char* text) {
+  StreamBuffer* buffer = BufferOf(stream);
+  BeginLine(buffer);
+  AppendBytes(buffer, text, std::strlen(text));
+}
+
+void AddNumber(OutputStream stream, uint64_t number) {
+  char digits[24];
+  FormatNumber(number, digits, sizeof digits);
+  AddText(stream, digits);
+}
+
+void EndLine(OutputStream stream) {
+  StreamBuffer* buffer = BufferOf(stream);
+  BeginLine(buffer);
+  AppendBytes(buffer, lineEnd, std::strlen(lineEnd));
+  buffer->lineOpen = false;
+  // Only whole lines wait in standard output's buffer, so that the one after them can
+  // never be cut at its end.
+  if (stream == StandardError || buffer->console || buffer->size - buffer->used < MAX_PATH + 2)
+    FlushBuffer(buffer);
+}
+
+void FlushOutput() {
+  FlushBuffer(&outputBuffer);
+  FlushBuffer(&errorBuffer);
+}
+
+bool OutputFailed(OutputStream stream) { return BufferOf(stream)->failed; }
+
+void ShowProgress(const char* text) {
+  if (!errorBuffer.console) return;
+  size_t length = std::strlen(text);
+  if (length > progressColumns) length = progressColumns;
+  FlushBuffer(&errorBuffer);
+  AppendBytes(&errorBuffer, "\r", 1);
+  AppendBytes(&errorBuffer, text, length);
+  if (progressWidth > length) WriteSpaces(progressWidth - length);
+  FlushBuffer(&errorBuffer);
+  if (length > progressWidth) progressWidth = length;
+}
+
+void ClearProgress() {
+  if (progressWidth == 0) return;
+  size_t width = progressWidth;
+  progressWidth = 0;
+  AppendBytes(&errorBuffer, "\r", 1);
+  WriteSpaces(width);
+  AppendBytes(&errorBuffer, "\r", 1);
+  FlushBuffer(&errorBuffer);
+}
+
+void FormatNumber(uint64_t number, char* text, size_t size) {
+  char reversed[24];
+  size_t length = 0;
+  do {
+    reversed[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  if (length >= size) length = size - 1;
+  for (size_t i = 0; i < length; ++i) text[i] = reversed[length - 1 - i];
+  text[length] = 0;
+}

@@ -1,0 +1,281 @@
+// The plug-in and the program agree: each typed text of the scenario table (its lines
+// "type TEXT"), with the folders and files its case sets up first, goes through the
+// plug-in in the stand-in host and through dorvik, with each of the case settings; both
+// must make the same folders, report the same failures and refuse the same texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runs.h"
+
+namespace console_test {
+namespace {
+
+enum Setting { NoCase, Upper, Capital };
+const char* const settingNames[] = {"as_typed", "upper", "capital"};
+
+// The part of a scenario this test takes: the texts typed (in the OEM code page, with the
+// table's escapes) and the entries made first.
+struct Typed {
+  std::string name;
+  std::string only;  // the one side its case runs on, when it says so
+  Lines texts;
+  std::vector<std::pair<std::string, bool>> before;
+};
+
+struct Trial {
+  const Typed* typed;
+  Setting setting;
+  std::string name;
+  fs::path folder;
+  bool passable = true;  // the texts' characters all exist in the ANSI code page
+};
+
+struct Report {  // what one side did
+  Lines treeBefore;  // the setup's entries
+  Lines tree;
+  Lines failures;  // "NAME (CODE)" in the tables' escapes
+  std::string refusal;  // the kind of the first refusal; empty when none
+  std::string problem;  // when the run itself went wrong
+};
+
+std::vector<Typed> typedTexts;
+std::vector<Trial> trials;
+std::map<std::string, std::pair<Report, Report>> reports;  // plug-in, program
+
+// Cases of the scenario table with a typed text on an ordinary panel, each set of texts
+// and entries once.
+std::vector<Typed> ReadScenarios() {
+  std::vector<Typed> found;
+  Typed current;
+  bool inSetup = false;
+  bool pluginPanel = false;
+  std::set<std::string> seen;
+  auto finish = [&] {
+    if (current.texts.empty() || pluginPanel || (!current.only.empty() && current.only != side.Name()))
+      return;
+    std::string key = Join(current.texts, "\n") + "\n--\n";
+    for (const auto& [name, isFolder] : current.before) key += name + (isFolder ? "/\n" : "\n");
+    if (seen.insert(key).second) found.push_back(current);
+  };
+  bool inMacro = false;
+  for (const std::string& line : SplitLines(ReadFile(kTop / "tests" / "scenarios" / "scenarios.txt"))) {
+    if (inMacro) {
+      inMacro = line != "@end";
+      continue;
+    }
+    if (StartsWith(line, "@define ")) {
+      inMacro = true;
+    } else if (StartsWith(line, "[") && !line.empty() && line.back() == ']') {
+      finish();
+      current = Typed();
+      current.name = line.substr(1, line.size() - 2);
+      inSetup = true;
+      pluginPanel = false;
+    } else if (StartsWith(line, "--- ")) {
+      inSetup = false;
+    } else if (inSetup && StartsWith(line, "type ")) {
+      current.texts.push_back(line.substr(5));
+    } else if (inSetup && (StartsWith(line, "dir ") || StartsWith(line, "file "))) {
+      bool isFolder = StartsWith(line, "dir ");
+      current.before.push_back({line.substr(isFolder ? 4 : 5), isFolder});
+    } else if (inSetup && line == "panel plugin") {
+      pluginPanel = true;
+    } else if (inSetup && StartsWith(line, "only: ")) {
+      current.only = line.substr(6, line.find(' ', 6) - 6);
+    }
+  }
+  finish();
+  return found;
+}
+
+// Whether a typed text may name a folder outside the case's own: one at a root or on a
+// drive, which under Wine is the machine's own root or the prefix's.
+bool MayLeaveItsFolder(const std::string& text) {
+  std::string path = text.substr(StartsWith(text, "\"") ? 1 : 0);
+  return StartsWith(path, "\\") || StartsWith(path, "/") || path.find(':') != std::string::npos;
+}
+
+std::string SafeName(std::string name) {
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// ---- the plug-in's side -----------------------------------------------------------------
+
+// The case's name keys its registry values: kept short, since the module's own key
+// path must fit in 80 characters.
+void WriteHostSetup(const Trial& trial, size_t number) {
+  fs::path folder = trial.folder / "plugin";
+  fs::create_directories(folder);
+  std::string setup = "name agree" + std::to_string(number) + "\ncall SetStartupInfo\n";
+  for (size_t i = 0; i < trial.typed->texts.size(); ++i) setup += "call OpenPlugin\n";
+  for (const std::string& text : trial.typed->texts) setup += "answer 2 " + text + "\n";
+  for (const auto& [name, isFolder] : trial.typed->before)
+    setup += (isFolder ? "dir " : "file ") + name + "\n";
+  if (trial.setting == Upper) setup += "reg System CreateUppercaseFolders 4 01000000\n";
+  if (trial.setting == Capital) setup += "reg Plugins\\Dorvik CreateCapitalizedFolders 4 01000000\n";
+  WriteFile(folder / "setup.txt", setup);
+}
+
+Report ReadHostReport(const Trial& trial) {
+  Report report;
+  fs::path folder = trial.folder / "plugin";
+  std::string trace = ReadFile(folder / "trace.txt");
+  if (trace.empty() || !fs::exists(folder / "work")) {
+    report.problem = "the host wrote no trace";
+    return report;
+  }
+  report.tree = Tree(folder / "work", DecodePluginName, side);
+  static const std::regex failure(
+      "^ShowMessage flags=3 help=null items=msg5,msg6,\"(.*)\",msg7 count=4 buttons=1 lasterror=([0-9]+)$");
+  static const std::regex warning("^ShowMessage flags=1 help=null items=\"\",msg([0-9]+),msg7 count=3 buttons=1$");
+  static const std::map<std::string, std::string> kinds = {
+      {"3", "nested braces"}, {"4", "unbalanced brace"}, {"8", "too long"}};
+  for (const std::string& line : SplitLines(trace)) {
+    std::smatch match;
+    if (std::regex_match(line, match, failure))
+      report.failures.push_back(Escape(Unescape(match[1].str(), FromOem)) + " (" + match[2].str() + ")");
+    else if (std::regex_match(line, match, warning) && report.refusal.empty())
+      report.refusal = kinds.count(match[1]) ? kinds.at(match[1]) : "message " + match[1].str();
+    else if (StartsWith(line, "SETUP FAILED") || StartsWith(line, "UNKNOWN"))
+      report.problem = line;
+  }
+  return report;
+}
+
+void RunHosts(const std::vector<const Trial*>& runs) {
+  // Under Wine, a host process takes a batch of cases: its start is the slow part.
+  size_t batches = side.wine ? Workers() : 1;
+  std::vector<std::vector<fs::path>> groups(std::min(batches, runs.size()));
+  for (size_t i = 0; i < runs.size(); ++i) groups[i % groups.size()].push_back(runs[i]->folder / "plugin");
+  // The DLL alone in its folder, as a user installs it.
+  fs::path module = FreshFolder("agree-dll") / "dorvik.dll";
+  if (side.wine) fs::copy_file(side.Module(), module);
+  InParallel(groups.size(), groups.size(), [&](size_t g) {
+    Command command = side.HostCommand(groups[g], module);
+    RunToEnd(command, groups[g].front() / "host-stdout", groups[g].front() / "host-stderr");
+  });
+}
+
+// ---- the program's side -----------------------------------------------------------------
+
+Report RunProgram(Trial& trial) {
+  Report report;
+  fs::path folder = trial.folder / "console";
+  fs::create_directories(folder / "work");
+  for (const auto& [name, isFolder] : trial.typed->before)
+    MakeEntry(folder / "work", side.EncodeName(Unescape(name, FromOem)), isFolder);
+  report.treeBefore = Tree(folder / "work", DecodeConsoleName, side);
+  std::vector<std::string> arguments;
+  if (trial.setting == Upper) arguments.push_back("--upper");
+  if (trial.setting == Capital) arguments.push_back("--capital");
+  arguments.push_back("--");
+  for (const std::string& text : trial.typed->texts) {
+    Text characters = Unescape(text, FromOem);
+    trial.passable = trial.passable && ToAnsi(characters).has_value();
+    std::optional<std::string> encoded = side.EncodeArgument(characters);
+    if (!encoded) return report;  // natively, such a text cannot be passed at all
+    arguments.push_back(*encoded);
+  }
+  Outcome outcome = RunConsole(folder, arguments);
+  report.tree = outcome.tree;
+  static const std::regex failure("^dorvik: cannot create \"(.*)\": .* \\(([0-9]+)\\)$");
+  static const std::regex refused("^dorvik: refused \".*\": (.*); nothing was made$");
+  for (const std::string& line : SplitLines(outcome.errors)) {
+    std::string text = line.substr(0, line.size() - (side.wine && !line.empty() && line.back() == '\r'));
+    std::smatch match;
+    if (std::regex_match(text, match, failure)) {
+      report.failures.push_back(Escape(FromAnsi(match[1].str())) + " (" + match[2].str() + ")");
+    } else if (std::regex_match(text, match, refused)) {
+      std::string why = match[1].str();
+      if (report.refusal.empty())
+        report.refusal = why.find("inside a group") != std::string::npos ? "nested braces"
+                         : why.find("closing brace") != std::string::npos ? "unbalanced brace"
+                         : why.find("too long") != std::string::npos      ? "too long"
+                                                                          : why;
+    } else {
+      report.problem = "unexpected line: " + text;
+    }
+  }
+  int expected = !report.refusal.empty() ? 2 : report.failures.empty() ? 0 : 1;
+  if (outcome.ended.status != expected)
+    report.problem += " exit status " + std::to_string(outcome.ended.status);
+  return report;
+}
+
+void RunAgreement() {
+  std::vector<const Trial*> runs;
+  for (const Trial& trial : trials)
+    for (const std::string& text : trial.typed->texts)
+      if (side.wine && MayLeaveItsFolder(text))
+        throw std::runtime_error("under Wine, " + text + " would write outside the test's folder; its "
+                                 "case in the scenario table should say only: native");
+  for (size_t i = 0; i < trials.size(); ++i) {
+    trials[i].folder = FreshFolder("agree/" + SafeName(trials[i].name));
+    WriteHostSetup(trials[i], i);
+    runs.push_back(&trials[i]);
+  }
+  RunHosts(runs);
+  std::mutex lock;
+  InParallel(trials.size(), Workers(), [&](size_t i) {
+    Report program = RunProgram(trials[i]);
+    Report plugin = ReadHostReport(trials[i]);
+    std::lock_guard<std::mutex> hold(lock);
+    reports[trials[i].name] = {plugin, program};
+  });
+}
+
+class Agreement : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() { RunAgreement(); }
+};
+
+class AgreementCase : public Agreement {
+ public:
+  explicit AgreementCase(const Trial* trial) : trial_(trial) {}
+
+  void TestBody() override {
+    const Trial& trial = *trial_;
+    SCOPED_TRACE("typed: " + Join(trial.typed->texts, " | "));
+    const auto& [plugin, program] = reports.at(trial.name);
+    ASSERT_EQ(plugin.problem, "");
+    if (!trial.passable) {
+      // A character the ANSI code page lacks never reaches the program's names.
+      if (!side.wine) GTEST_SKIP() << "a character that no ANSI byte stands for cannot be passed natively";
+      EXPECT_NE(program.refusal.find("not in the ANSI code page"), std::string::npos) << program.refusal;
+      EXPECT_EQ(program.problem, "");
+      EXPECT_EQ(Join(program.tree, "\n"), Join(program.treeBefore, "\n"));
+      return;
+    }
+    EXPECT_EQ(program.problem, "");
+    EXPECT_EQ(program.refusal, plugin.refusal);
+    EXPECT_EQ(Join(program.failures, "\n"), Join(plugin.failures, "\n"));
+    EXPECT_EQ(Join(program.tree, "\n"), Join(plugin.tree, "\n"));
+  }
+
+ private:
+  const Trial* trial_;
+};
+
+}  // namespace
+
+void RegisterAgreementTests() {
+  typedTexts = ReadScenarios();
+  for (const Typed& typed : typedTexts)
+    for (Setting setting : {NoCase, Upper, Capital})
+      trials.push_back({&typed, setting, typed.name + "." + settingNames[setting], {}});
+  for (const Trial& trial : trials) {
+    const Trial* pointer = &trial;
+    ::testing::RegisterTest("Agreement", SafeName(trial.name).c_str(), nullptr, nullptr, __FILE__,
+                            __LINE__, [pointer]() -> Agreement* { return new AgreementCase(pointer); });
+  }
+}
+
+}  // namespace console_test

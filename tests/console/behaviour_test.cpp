@@ -1,0 +1,218 @@
+// What the table of command lines cannot hold: a million paths streamed in flat memory,
+// the progress line on a console and not elsewhere, a real interrupt, a closed output,
+// and the help.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "runs.h"
+
+namespace console_test {
+namespace {
+
+// Reads the child's standard output to its end, counting lines; keeps the first and last.
+struct Streamed {
+  size_t lines = 0;
+  std::string first;
+  std::string last;
+};
+
+// `afterBlock`, when given, is called after each block read with the lines so far.
+Streamed ReadAll(int descriptor, const std::string& lineEnd,
+                 const std::function<void(size_t)>& afterBlock = nullptr) {
+  Streamed streamed;
+  std::string pending;
+  char block[65536];
+  for (ssize_t got; (got = read(descriptor, block, sizeof block)) > 0;) {
+    pending.append(block, static_cast<size_t>(got));
+    size_t start = 0;
+    for (size_t at; (at = pending.find(lineEnd, start)) != std::string::npos; start = at + lineEnd.size()) {
+      std::string line = pending.substr(start, at - start);
+      if (streamed.lines++ == 0) streamed.first = line;
+      streamed.last = line;
+    }
+    pending.erase(0, start);
+    if (afterBlock) afterBlock(streamed.lines);
+  }
+  return streamed;
+}
+
+// The resident set of a running process, in kilobytes.
+long ResidentKilobytes(pid_t pid) {
+  std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+  std::smatch match;
+  if (!std::regex_search(status, match, std::regex("VmRSS:\\s*([0-9]+) kB"))) return -1;
+  return std::stol(match[1].str());
+}
+
+// The resident set of the listing process once `lines` lines have come, and again once
+// `later` have (when not 0). The writer waits on the pipe meanwhile, so it is still there.
+struct Sampled {
+  Streamed streamed;
+  Ended ended;
+  long early = -1;
+  long late = -1;
+};
+
+Sampled ListAndSample(const fs::path& folder, const std::string& text, size_t lines, size_t later,
+                      const std::map<std::string, std::string>& environment = {}) {
+  Running running = Start(side.ConsoleCommand({"--list", text}, folder / "work", environment),
+                          folder / "stderr");
+  Sampled sampled;
+  sampled.streamed = ReadAll(running.output, side.LineEnd(), [&](size_t done) {
+    if (sampled.early < 0 && done >= lines) sampled.early = ResidentKilobytes(running.pid);
+    if (later != 0 && sampled.late < 0 && done >= later) sampled.late = ResidentKilobytes(running.pid);
+  });
+  sampled.ended = Finish(running);
+  return sampled;
+}
+
+// The number in "dorvik: stopped; 12,345 WHAT", or -1.
+long StoppedCount(const std::string& errors, const std::string& what) {
+  std::smatch match;
+  static const std::regex stopped("^dorvik: stopped; ([0-9,]+) (paths listed|folders made)\r?\n$");
+  if (!std::regex_match(errors, match, stopped) || match[2] != what) return -1;
+  return std::stol(std::regex_replace(match[1].str(), std::regex(","), ""));
+}
+
+size_t EntryCount(const fs::path& folder) {
+  size_t count = 0;
+  for (auto entry = fs::directory_iterator(folder); entry != fs::directory_iterator(); ++entry) ++count;
+  return count;
+}
+
+TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
+  fs::path folder = FreshFolder("list-million");
+  fs::create_directories(folder / "work");
+  Sampled million = ListAndSample(folder, "{000000-999999}", 10000, 900000);
+  EXPECT_EQ(million.ended.status, 0);
+  EXPECT_EQ(million.streamed.lines, 1000000u);
+  EXPECT_EQ(million.streamed.first, "000000");
+  EXPECT_EQ(million.streamed.last, "999999");
+  EXPECT_EQ(ReadFile(folder / "stderr"), "");
+  EXPECT_EQ(EntryCount(folder / "work"), 0u) << "--list makes nothing";
+  ASSERT_GT(million.early, 0);
+  ASSERT_GT(million.late, 0);
+  // Seven megabytes of names pass between the two samples: kept anywhere, they would show.
+  EXPECT_LT(million.late - million.early, 512)
+      << million.early << " kB after 10,000 paths, " << million.late << " kB after 900,000";
+
+  // Nor is anything built up before the first line: a text of a hundred times as many
+  // paths starts out in the same memory (stopped after its first 200,000).
+  Sampled hundredMillion =
+      ListAndSample(folder, "{00000000-99999999}", 10000, 0, {{"DORVIK_TEST_STOP_AFTER", "200000"}});
+  EXPECT_EQ(hundredMillion.ended.status, 130);
+  EXPECT_EQ(hundredMillion.streamed.lines, 200000u);
+  ASSERT_GT(hundredMillion.early, 0);
+  EXPECT_LT(hundredMillion.early - million.early, 512)
+      << million.early << " kB for a million paths, " << hundredMillion.early << " kB for 10^8";
+}
+
+TEST(Console, NoProgressLineWhenStandardErrorIsAFile) {
+  fs::path folder = FreshFolder("progress-redirected");
+  Outcome outcome =
+      RunConsole(folder, {"--list", "{0-99999999}"}, {{"DORVIK_TEST_STOP_AFTER", "800ms"}});
+  EXPECT_EQ(outcome.ended.status, 130);
+  long listed = StoppedCount(outcome.errors, "paths listed");
+  EXPECT_GT(listed, 0) << "standard error: " << outcome.errors;
+  EXPECT_EQ(static_cast<size_t>(listed), OutputLines(outcome.output).size());
+}
+
+// The run on a pseudo-terminal, as `script` gives one; standard output to a file.
+std::string OnTerminal(const fs::path& folder, const std::string& arguments,
+                       const std::map<std::string, std::string>& environment) {
+  Command inner = side.ConsoleCommand({}, folder / "work", environment);
+  std::string line;
+  for (const std::string& word : inner.arguments) line += "'" + word + "' ";
+  line += arguments + " > ../stdout";
+  Command command = inner;
+  command.arguments = {"script", "-qec", line, "/dev/null"};
+  Ended ended = RunToEnd(command, folder / "terminal", folder / "script-errors");
+  EXPECT_EQ(ended.status, 130) << ReadFile(folder / "script-errors");
+  return ReadFile(folder / "terminal");
+}
+
+TEST(Console, ProgressLineOnAConsole) {
+  fs::path folder = FreshFolder("progress-console");
+  fs::create_directories(folder / "work");
+  std::string screen =
+      OnTerminal(folder, "--list '{0-99999999}'", {{"DORVIK_TEST_STOP_AFTER", "1500ms"}});
+  // What the terminal shows, without its control sequences (Wine's console draws with them).
+  std::string text = std::regex_replace(screen, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+  std::regex progress("([0-9]{1,3}(,[0-9]{3})*) of 100,000,000");
+  size_t drawn = 0;
+  for (std::sregex_iterator match(text.begin(), text.end(), progress), end; match != end; ++match)
+    ++drawn;
+  // From 0.5 s to 1.5 s, a redraw at most every 200 ms.
+  EXPECT_GE(drawn, 1u) << text;
+  EXPECT_LE(drawn, 7u) << text;
+  std::smatch stopped;
+  ASSERT_TRUE(std::regex_search(text, stopped, std::regex("dorvik: stopped; ([0-9,]+) paths listed")))
+      << text;
+  // The line is cleared before the stop line is written: only blanks stand between them.
+  std::string before = text.substr(0, static_cast<size_t>(stopped.position()));
+  std::string tail = before.substr(before.find_last_of("0123456789") + 1);
+  EXPECT_TRUE(std::regex_match(tail, std::regex("[ \r]*"))) << "[" << tail << "]";
+}
+
+TEST(Console, InterruptStopsBetweenTwoPaths) {
+  fs::path folder = FreshFolder("interrupt");
+  fs::create_directories(folder / "work");
+  Running running =
+      Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"), folder / "stderr");
+  bool sent = false;
+  Streamed streamed = ReadAll(running.output, side.LineEnd(), [&](size_t) {
+    if (!sent) kill(running.pid, SIGINT);
+    sent = true;
+  });
+  Ended ended = Finish(running);
+  EXPECT_EQ(ended.status, 130);
+  long listed = StoppedCount(ReadFile(folder / "stderr"), "paths listed");
+  EXPECT_GT(listed, 0) << ReadFile(folder / "stderr");
+  EXPECT_LT(listed, 100000000);
+  // Each path told was listed whole, and the count says so.
+  EXPECT_EQ(static_cast<size_t>(listed), streamed.lines);
+  EXPECT_EQ(streamed.last, std::to_string(listed - 1));
+}
+
+TEST(Console, ClosedOutputEndsTheList) {
+  fs::path folder = FreshFolder("closed-output");
+  fs::create_directories(folder / "work");
+  Running running = Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"),
+                          folder / "stderr");
+  char block[4096];
+  ASSERT_GT(read(running.output, block, sizeof block), 0);
+  Ended ended = Finish(running);
+  if (side.wine) {
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ReadFile(folder / "stderr"), "dorvik: standard output takes no more; stopped\r\n");
+  } else {
+    EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
+  }
+}
+
+TEST(Console, HelpTellsEveryOption) {
+  fs::path folder = FreshFolder("help");
+  Outcome outcome = RunConsole(folder, {"--help"});
+  EXPECT_EQ(outcome.ended.status, 0);
+  EXPECT_EQ(outcome.errors, "");
+  Lines lines = OutputLines(outcome.output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Usage: dorvik [options] TEXT...");
+  for (const char* option : {"--list", "--count", "--exist-ok", "--upper", "--capital",
+                             "-v, --verbose", "-q, --quiet", "--help, /?", "--version", "--"}) {
+    bool told = false;
+    for (const std::string& line : lines) told = told || StartsWith(line, std::string("  ") + option + " ");
+    EXPECT_TRUE(told) << option;
+  }
+  Outcome windowsStyle = RunConsole(FreshFolder("help-windows-style"), {"/?"});
+  EXPECT_EQ(windowsStyle.ended.status, 0);
+  EXPECT_EQ(windowsStyle.output, outcome.output);
+}
+
+}  // namespace
+}  // namespace console_test

@@ -1,0 +1,41 @@
+#include "runs.h"
+
+#include <system_error>
+
+namespace console_test {
+
+Side side;
+
+fs::path FreshFolder(const std::string& name) {
+  fs::path folder = side.build / "console-tests" / name;
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::create_directories(folder);
+  return folder;
+}
+
+Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& arguments,
+                   const std::map<std::string, std::string>& environment) {
+  fs::path work = folder / "work";
+  fs::create_directories(work);
+  Outcome outcome;
+  outcome.ended = RunToEnd(side.ConsoleCommand(arguments, work, environment), folder / "stdout",
+                           folder / "stderr");
+  outcome.output = ReadFile(folder / "stdout");
+  outcome.errors = ReadFile(folder / "stderr");
+  outcome.tree = Tree(work, DecodeConsoleName, side);
+  return outcome;
+}
+
+Lines OutputLines(const std::string& bytes) {
+  std::string end = side.LineEnd();
+  Lines lines;
+  size_t start = 0;
+  for (size_t at; (at = bytes.find(end, start)) != std::string::npos; start = at + end.size())
+    lines.push_back(Escape(FromAnsi(bytes.substr(start, at - start))));
+  if (start < bytes.size())
+    lines.push_back(Escape(FromAnsi(bytes.substr(start))) + " (no line end)");
+  return lines;
+}
+
+}  // namespace console_test

@@ -1,0 +1,34 @@
+// What the console tests share: the side they run on, their scratch folders, and one run
+// of dorvik with what it left.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "sides.h"
+#include "text.h"
+
+namespace console_test {
+
+extern Side side;
+
+// A fresh empty folder below the build's scratch folder for the console tests.
+fs::path FreshFolder(const std::string& name);
+
+struct Outcome {
+  Ended ended;
+  std::string output;  // the raw bytes
+  std::string errors;
+  Lines tree;
+};
+
+// Runs dorvik in `folder/work`, its outputs in files beside it.
+Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& arguments,
+                   const std::map<std::string, std::string>& environment = {});
+
+// A stream's lines in the tables' escapes; a last line without its line end shows as
+// such, so that a missing one is seen.
+Lines OutputLines(const std::string& bytes);
+
+}  // namespace console_test

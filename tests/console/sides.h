@@ -1,0 +1,57 @@
+// The two sides the console tests run on: the Linux build's programs over the platform
+// stand-in, or the Windows build's under Wine; what differs between them is here.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "text.h"
+
+namespace console_test {
+
+struct Side {
+  bool wine = false;
+  fs::path build;  // the build folder of the side's programs
+
+  std::string Name() const { return wine ? "wine" : "native"; }
+  fs::path Console() const;   // dorvik
+  fs::path Host() const;      // the stand-in host
+  fs::path Module() const;    // the plug-in, loaded by the host under Wine
+  std::string LineEnd() const { return wine ? "\r\n" : "\n"; }
+
+  // dorvik with its arguments, run in `folder`.
+  Command ConsoleCommand(const std::vector<std::string>& arguments, const fs::path& folder,
+                         const std::map<std::string, std::string>& environment = {}) const;
+  // The stand-in host on the case folders given, each with its setup.txt; under Wine it
+  // loads the plug-in `module`.
+  Command HostCommand(const std::vector<fs::path>& cases, const fs::path& module) const;
+  std::map<std::string, std::string> Environment() const;
+
+  // An argument as the side's command line passes it: natively the ANSI bytes, under
+  // Wine the UTF-8 that Wine turns into the program's characters. None when the
+  // characters cannot be passed.
+  std::optional<std::string> EncodeArgument(const Text& text) const;
+  // A file name on disk as the program's characters, and back: natively its ANSI bytes,
+  // under Wine UTF-8. The plug-in's names natively are OEM bytes.
+  std::string EncodeName(const Text& text) const;
+  Text DecodeName(const std::string& bytes) const;
+  Text DecodePluginName(const std::string& bytes) const;
+};
+
+// The project's top folder.
+extern const fs::path kTop;
+
+// Every entry below `folder`, one relative name a line in the tables' escapes, sorted;
+// folders end with a slash.
+Lines Tree(const fs::path& folder, Text (*decode)(const Side&, const std::string&), const Side& side);
+Text DecodeConsoleName(const Side& side, const std::string& bytes);
+Text DecodePluginName(const Side& side, const std::string& bytes);
+
+// Makes the setup's entry (a folder, or an empty file) and its parents below `folder`.
+void MakeEntry(const fs::path& folder, const std::string& name, bool isFolder);
+
+}  // namespace console_test

@@ -1,0 +1,110 @@
+#include "table.h"
+
+#include <stdexcept>
+
+#include "child.h"
+
+namespace console_test {
+
+namespace {
+
+class TableReader {
+ public:
+  explicit TableReader(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  std::vector<Case> Read(const Lines& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      where_ = fileName_ + ":" + std::to_string(i + 1);
+      ReadLine(lines[i]);
+    }
+    EndSection();
+    return std::move(cases_);
+  }
+
+ private:
+  void ReadLine(const std::string& line) {
+    if (StartsWith(line, "#")) return;
+    if (StartsWith(line, "[") && line.back() == ']') return StartCase(line);
+    if (cases_.empty()) {
+      if (!Trimmed(line).empty()) Fail("text outside a case");
+      return;
+    }
+    if (StartsWith(line, "--- ")) return StartSection(line.substr(4));
+    if (section_.empty()) return ReadSetup(line);
+    lines_.push_back(line);
+  }
+
+  void StartCase(const std::string& line) {
+    EndSection();
+    Case next;
+    next.name = line.substr(1, line.size() - 2);
+    next.line = where_;
+    for (const Case& other : cases_)
+      if (other.name == next.name) Fail("a second case " + next.name);
+    cases_.push_back(next);
+  }
+
+  void StartSection(const std::string& name) {
+    EndSection();
+    if (name != "stdout" && name != "stderr" && name != "tree") Fail("unknown section " + name);
+    section_ = name;
+  }
+
+  // A section's trailing blank lines are the table's, not the output's.
+  void EndSection() {
+    while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
+    if (section_ == "stdout") current().output = lines_;
+    if (section_ == "stderr") current().errors = lines_;
+    if (section_ == "tree") current().tree = lines_;
+    section_.clear();
+    lines_.clear();
+  }
+
+  void ReadSetup(const std::string& line) {
+    if (Trimmed(line).empty()) return;
+    size_t space = line.find(' ');
+    std::string verb = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    Case& c = current();
+    if (verb == "about:") {
+      c.about = rest;
+    } else if (verb == "only:") {
+      size_t gap = rest.find(' ');
+      c.only = rest.substr(0, gap);
+      c.onlyReason = gap == std::string::npos ? "" : rest.substr(gap + 1);
+      if (*c.only != "native" && *c.only != "wine") Fail("only: native or wine");
+    } else if (verb == "dir" || verb == "file") {
+      c.before.push_back({rest, verb == "dir"});
+    } else if (verb == "env") {
+      size_t equals = rest.find('=');
+      if (equals == std::string::npos) Fail("env NAME=VALUE");
+      c.environment[rest.substr(0, equals)] = rest.substr(equals + 1);
+    } else if (verb == "arg") {
+      c.arguments.push_back(rest);
+    } else if (verb == "status") {
+      c.status = std::stoi(rest);
+    } else {
+      Fail("unknown statement: " + line);
+    }
+  }
+
+  Case& current() { return cases_.back(); }
+
+  [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(where_ + ": " + what); }
+
+  std::string fileName_;
+  std::string where_;
+  std::vector<Case> cases_;
+  std::string section_;
+  Lines lines_;
+};
+
+}  // namespace
+
+std::vector<Case> ReadTable(const std::filesystem::path& path) {
+  std::string text = ReadFile(path);
+  if (text.empty()) throw std::runtime_error("cannot read " + path.string());
+  return TableReader(path.string()).Read(SplitLines(text));
+}
+
+}  // namespace console_test

@@ -1,0 +1,33 @@
+// Texts of the console tests as Unicode code points, and the encodings they meet: the ANSI
+// code page 1252 of the program's arguments, output and (natively) file names, the OEM
+// page 437 of the plug-in's text, UTF-8 of file names under Wine, and the escapes of the
+// tables (<NN> for the ANSI byte NN, or the OEM byte in the scenario table, and <u+XXXX>).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace console_test {
+
+using Text = std::u32string;
+using Lines = std::vector<std::string>;
+
+Text FromAnsi(const std::string& bytes);
+std::optional<std::string> ToAnsi(const Text& text);  // none when a character has no byte
+Text FromOem(const std::string& bytes);
+Text FromUtf8(const std::string& bytes);
+std::string ToUtf8(const Text& text);
+
+// A table's text: <NN> is the character of byte NN in the page `fromByte` reads.
+Text Unescape(const std::string& escaped, Text (*fromByte)(const std::string&) = FromAnsi);
+// Printable ASCII as it stands, but for a trailing space; every other character as <NN>
+// of its ANSI byte, or <u+XXXX> when it has none.
+std::string Escape(const Text& text);
+
+Lines SplitLines(const std::string& text, char separator = '\n');
+std::string Join(const Lines& lines, const std::string& separator);
+bool StartsWith(const std::string& text, const std::string& start);
+std::string Trimmed(const std::string& text);  // without spaces at either end
+
+}  // namespace console_test
