@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host_services.h"
+#include "numbers.h"
 #include "os_calls.h"
 #include "text_buffers.h"
 
@@ -160,19 +161,6 @@ void ShowFailureSummary(const Request* request) {
   os.SetLastError(request->firstNotShownCode);
   HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning | MsgFlagSystemError,
                            nullptr, items, 4, 1);
-}
-
-void FormatCount(uint64_t number, char* text, size_t size) {
-  char reversed[32];
-  size_t length = 0;
-  do {
-    if (length > 0 && length % 4 == 3) reversed[length++] = ',';
-    reversed[length++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  if (length >= size) length = size - 1;
-  for (size_t i = 0; i < length; ++i) text[i] = reversed[length - 1 - i];
-  text[length] = 0;
 }
 
 void ShortenPath(const char* path, size_t columns, char* text, size_t size) {

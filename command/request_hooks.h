@@ -21,7 +21,5 @@ void SetCommandHooks(Request* request, CommandProgress* progress);
 // The failures counted without being shown, in one message; nothing when there are none.
 void ShowFailureSummary(const Request* request);
 
-// Exposed for tests: `number` with its thousands grouped by commas.
-void FormatCount(uint64_t number, char* text, size_t size);
-// `path` in `columns` columns at most, shortened in the middle.
+// Exposed for tests: `path` in `columns` columns at most, shortened in the middle.
 void ShortenPath(const char* path, size_t columns, char* text, size_t size);

@@ -5,9 +5,9 @@
 #include "console_hooks.h"
 #include "input_checks.h"
 #include "language.h"
+#include "numbers.h"
 #include "options.h"
 #include "output.h"
-#include "request_hooks.h"
 #include "startup.h"
 #include "text_buffers.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "numbers.h"
 #include "output.h"
-#include "request_hooks.h"
 #include "text_buffers.h"
 
 namespace {

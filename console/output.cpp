@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "numbers.h"
+
 namespace {
 
 const size_t outputBufferSize = 65536;  // the list's lines, written out in large blocks
@@ -121,14 +123,3 @@ void ClearProgress() {
   FlushBuffer(&errorBuffer);
 }
 
-void FormatNumber(uint64_t number, char* text, size_t size) {
-  char reversed[24];
-  size_t length = 0;
-  do {
-    reversed[length++] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  if (length >= size) length = size - 1;
-  for (size_t i = 0; i < length; ++i) text[i] = reversed[length - 1 - i];
-  text[length] = 0;
-}

@@ -27,5 +27,3 @@ bool OutputFailed(OutputStream stream);
 void ShowProgress(const char* text);
 void ClearProgress();
 
-// `number` in decimal digits.
-void FormatNumber(uint64_t number, char* text, size_t size);

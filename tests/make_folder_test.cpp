@@ -11,6 +11,7 @@
 #include "exports.h"
 #include "fake_host.h"
 #include "make_folder.h"
+#include "numbers.h"
 #include "request_hooks.h"
 #include "scratch_folder.h"
 #include "startup.h"
