@@ -21,16 +21,17 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 
 // Asks for the folder `path` (cut to its prefix by the caller) and notes whether it exists
 // now. A failure of a folder along the path other than "already exists" is reported; a
-// final folder is reported on any failure. Path not found after a skipped prefix means
-// that prefix is gone: the path is walked again in full, and nothing is reported yet.
-WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool skipped) {
+// final folder is reported on any failure. Path not found when the parent was skipped
+// means the parent is gone: the path is walked again in full. Nothing has been asked for
+// in this walk before such a call, so nothing has been reported twice.
+WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool parentSkipped) {
   if (request->stop) return WalkStopped;
   bool exists = true;
   if (os.CreateDirectoryA(path, nullptr)) {
     RememberFirst(request, path);
   } else {
     DWORD code = os.GetLastError();
-    if (code == ERROR_PATH_NOT_FOUND && skipped) return WalkAgainInFull;
+    if (code == ERROR_PATH_NOT_FOUND && parentSkipped) return WalkAgainInFull;
     exists = code == ERROR_ALREADY_EXISTS;
     if (final || !exists) ReportFailure(request, path, code);
   }
@@ -55,7 +56,7 @@ size_t TakeAsKnown(Request* request, const char* path, size_t length) {
 // whole. A folder along it within its first `known` bytes that is known to exist is not
 // asked for again; the whole is always asked for, so that an existing one is reported.
 WalkEnd WalkPath(Request* request, char* path, size_t length, size_t known) {
-  bool skipped = false;
+  bool parentSkipped = false;
   for (size_t at = 0;; ++at) {
     while (at < length && !IsPathSeparator(path[at])) ++at;
     bool final = at == length;
@@ -65,13 +66,14 @@ WalkEnd WalkPath(Request* request, char* path, size_t length, size_t known) {
       continue;
     }
     if (!final && at <= known && request->knownExists[at]) {
-      skipped = true;
+      parentSkipped = true;
       continue;
     }
     char held = path[at];
     path[at] = 0;
-    WalkEnd end = AskFor(request, path, at, final, skipped);
+    WalkEnd end = AskFor(request, path, at, final, parentSkipped);
     path[at] = held;
+    parentSkipped = false;
     if (end != WalkDone || final) return end;
   }
 }

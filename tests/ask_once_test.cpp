@@ -1,8 +1,8 @@
 // Asking for each folder once changes nothing the user can see: the same paths, created by
 // a walk that asks for every folder along every path, and by the engine, over random
-// trees with files in the way, names the file system refuses and folders in another
-// letter case, give the same failures in the same order, the same first folder and the
-// same tree.
+// trees with files in the way, names the file system refuses, a folder it may not make
+// and folders in another letter case, give the same failures in the same order, the same
+// first folder and the same tree.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "create_path.h"
+#include "os_calls.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +26,17 @@ struct Outcome {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A folder named `r` may not be made (access denied), as in a folder without the right
+// to write; what would go in it is then not found.
+BOOL WINAPI CreateDirectoryDenyingR(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
+  size_t length = std::strlen(name);
+  if (length > 0 && name[length - 1] == 'r' && (length == 1 || IsSeparator(name[length - 2]))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return CreateDirectoryA(name, security);
+}
+
 // The walk that asks for every folder along the path, every time.
 void WalkInFull(const std::string& path, Outcome& out) {
   if (path.find_first_not_of(' ') == std::string::npos) return;
@@ -35,7 +47,7 @@ void WalkInFull(const std::string& path, Outcome& out) {
     if (!final && !IsSeparator(text[at])) continue;
     if (IsRootPrefix(text.c_str(), at)) continue;
     std::string prefix = text.substr(0, at);
-    if (CreateDirectoryA(prefix.c_str(), nullptr)) {
+    if (os.CreateDirectoryA(prefix.c_str(), nullptr)) {
       if (out.first.empty()) out.first = prefix;
       continue;
     }
@@ -68,7 +80,7 @@ Outcome WalkByEngine(const std::vector<std::string>& paths) {
 // A small world of names, so that paths meet each other and the tree often. (A name with
 // a trailing space along a path makes a folder under Wine that its own C++ runtime then
 // cannot list, so the trailing dot stands for both.)
-const char* const names[] = {"a", "A", "b", "c", "f", "F", "x<", "d."};
+const char* const names[] = {"a", "A", "b", "c", "f", "F", "x<", "d.", "r"};
 
 std::string Pick(std::mt19937& random, const std::vector<std::string>& from) {
   return from[random() % from.size()];
@@ -117,6 +129,10 @@ std::string Describe(const std::vector<std::string>& paths) {
 
 TEST(AskOnce, TheSameFailuresFirstFolderAndTreeAsAskingEveryTime) {
   ScratchFolder folder;
+  struct Restore {
+    ~Restore() { RestoreOsCalls(); }
+  } restore;
+  os.CreateDirectoryA = CreateDirectoryDenyingR;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     std::mt19937 random(seed);
     std::vector<std::string> paths = Paths(random);
