@@ -15,7 +15,7 @@ const size_t pathColumns = 60;
 const size_t barCells = 40;
 const char filledCell = static_cast<char>(0xDB);  // full block and light shade, at the
 const char emptyCell = static_cast<char>(0xB0);   // same codes in the OEM code pages
-const size_t peekedEvents = 64;
+const size_t peekedEvents = 512;
 
 enum StopAnswer { AnswerStop = 0, AnswerGoOn = 1, AnswerGoOnQuietly = 2 };
 
@@ -58,25 +58,36 @@ void AskToStop(Request* request) {
   ProgressOf(request)->shown = false;  // the question covered it
 }
 
+// The console input looked at; module-wide, since a poll runs at the deepest level of a
+// request.
+INPUT_RECORD peeked[peekedEvents];
+
+bool IsEscapePress(const INPUT_RECORD& event) {
+  const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+  return event.EventType == KEY_EVENT && key.bKeyDown && key.wVirtualKeyCode == VK_ESCAPE;
+}
+
 // Takes the events up to and including the first Esc key press out of the console input;
-// the events after it stay for the host. False when no Esc is waiting.
+// the events after it stay for the host. False when no Esc is waiting. Events ahead of
+// the Esc are taken out a window at a time, so that one behind more events than a window
+// holds is seen too; so many events, waiting through a request, are not typed ahead for
+// the host but a flood.
 bool TakeEscape() {
   HANDLE input = os.GetStdHandle(STD_INPUT_HANDLE);
-  DWORD waiting = 0;
-  if (!os.GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
-  INPUT_RECORD events[peekedEvents];
-  DWORD peeked = 0;
-  DWORD wanted = waiting < peekedEvents ? waiting : peekedEvents;
-  if (!os.PeekConsoleInputA(input, events, wanted, &peeked)) return false;
-  for (DWORD i = 0; i < peeked; ++i) {
-    const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
-    if (events[i].EventType != KEY_EVENT || !key.bKeyDown || key.wVirtualKeyCode != VK_ESCAPE)
-      continue;
+  for (;;) {
+    DWORD waiting = 0;
+    if (!os.GetNumberOfConsoleInputEvents(input, &waiting) || waiting == 0) return false;
+    DWORD count = 0;
+    DWORD wanted = waiting < peekedEvents ? waiting : peekedEvents;
+    if (!os.PeekConsoleInputA(input, peeked, wanted, &count) || count == 0) return false;
+    DWORD escapeAt = 0;
+    while (escapeAt < count && !IsEscapePress(peeked[escapeAt])) ++escapeAt;
+    bool escape = escapeAt < count;
+    if (!escape && count < peekedEvents) return false;
     DWORD read = 0;
-    os.ReadConsoleInputA(input, events, i + 1, &read);
-    return true;
+    if (!os.ReadConsoleInputA(input, peeked, escape ? escapeAt + 1 : count, &read)) return false;
+    if (escape) return true;
   }
-  return false;
 }
 
 void FormatBar(const Request* request, char* text) {

@@ -195,4 +195,20 @@ TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
   EXPECT_EQ('B', left[1].Event.KeyEvent.wVirtualKeyCode);
 }
 
+TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
+  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  for (int i = 0; i < 700; ++i) {
+    input.push_back(Key('A'));
+    input.push_back(Key('A', false));
+  }
+  input.push_back(Key(VK_ESCAPE));
+  input.push_back(Key('B'));
+  host.answers = {0};
+  Run("{0-9}");
+  EXPECT_EQ(0, calls);
+  EXPECT_EQ(std::vector<std::string>{Question("0 m9 10")}, Messages());
+  ASSERT_EQ(1u, stand_in::ConsoleInput().size());
+  EXPECT_EQ('B', stand_in::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
+}
+
 }  // namespace
