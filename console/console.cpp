@@ -1,8 +1,10 @@
 #include "console.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console_hooks.h"
+#include "console_platform.h"
 #include "input_checks.h"
 #include "language.h"
 #include "numbers.h"
@@ -44,32 +46,56 @@ const char* RefusalReason(TextVerdict verdict) {
   }
 }
 
+void WriteRefusal(const char* typed, const char* reason) {
+  AddText(StandardError, "dorvik: refused \"");
+  AddText(StandardError, typed);
+  AddText(StandardError, "\": ");
+  AddText(StandardError, reason);
+  AddText(StandardError, "; nothing was made");
+  EndLine(StandardError);
+}
+
 // Every text is checked before any is made, so that a refused one leaves nothing half done.
 bool CheckTexts() {
   bool accepted = true;
   for (size_t i = 0; i < options.textCount; ++i) {
+    char reason[256];
     char text[typedTextSize];
     WorkText work;
+    if (ArgumentRefusal(options.texts[i], reason, sizeof reason)) {
+      WriteRefusal(options.texts[i], reason);
+      accepted = false;
+      continue;
+    }
     TextVerdict verdict = JudgeText(options.texts[i], text, &work);
     if (verdict == TextAccepted) continue;
+    WriteRefusal(options.texts[i], RefusalReason(verdict));
     accepted = false;
-    AddText(StandardError, "dorvik: refused \"");
-    AddText(StandardError, options.texts[i]);
-    AddText(StandardError, "\": ");
-    AddText(StandardError, RefusalReason(verdict));
-    AddText(StandardError, "; nothing was made");
-    EndLine(StandardError);
   }
   return accepted;
 }
 
-// Counts (or makes) a text CheckTexts has accepted.
-void CountText(const char* typed) {
+// The paths a text CheckTexts has accepted names, at most.
+uint64_t PathsOf(const char* typed) {
   char text[typedTextSize];
   WorkText work;
   JudgeText(typed, text, &work);
-  AddNumber(StandardOutput, CountPaths(&work));
+  return CountPaths(&work);
+}
+
+void CountText(const char* typed) {
+  AddNumber(StandardOutput, PathsOf(typed));
   EndLine(StandardOutput);
+}
+
+// The paths all the texts name, for the progress line; saturating.
+uint64_t PathsOfAll() {
+  uint64_t total = 0;
+  for (size_t i = 0; i < options.textCount; ++i) {
+    uint64_t paths = PathsOf(options.texts[i]);
+    total = paths > UINT64_MAX - total ? UINT64_MAX : total + paths;
+  }
+  return total;
 }
 
 // Makes (or lists) one accepted text; false when the run is to stop.
@@ -79,7 +105,7 @@ bool MakeText(const char* typed) {
   Request request;
   SetConsoleHooks(&request, &run);
   MakeFolders(&request, text);
-  ClearProgress();
+  run.pathsBefore += request.pathsDone;
   return !request.stop;
 }
 
@@ -98,16 +124,20 @@ int MakeAll() {
   createUppercase = options.upper ? 1 : 0;
   createCapitalized = options.capital ? 1 : 0;
   CatchStopKeys(OnStopKey);
+  if (run.showProgress) run.total = PathsOfAll();
   for (size_t i = 0; i < options.textCount; ++i) {
     if (options.action == ActionCount)
       CountText(options.texts[i]);
     else if (!MakeText(options.texts[i]))
       break;
   }
+  ClearProgress();
   FlushOutput();
   if (run.outputLost || OutputFailed(StandardOutput)) {
-    AddText(StandardError, "dorvik: standard output takes no more; stopped");
-    EndLine(StandardError);
+    if (!options.quiet) {
+      AddText(StandardError, "dorvik: standard output takes no more; stopped");
+      EndLine(StandardError);
+    }
     return exitFailures;
   }
   if (run.stopped) {

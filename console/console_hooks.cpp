@@ -76,12 +76,14 @@ void ListConsolePath(Request* request, const char* path) {
   CountTowardsStop(request, run->pathsListed);
 }
 
-void DrawProgress(Request* request) {
+void DrawProgress(const ConsoleRun* run, const Request* request) {
   char done[32];
   char total[32];
   char line[80];
-  FormatCount(request->pathsDone, done, sizeof done);
-  FormatCount(request->total, total, sizeof total);
+  uint64_t pathsDone = run->pathsBefore + request->pathsDone;
+  // As in the plug-in: never more done than named.
+  FormatCount(pathsDone, done, sizeof done);
+  FormatCount(run->total > pathsDone ? run->total : pathsDone, total, sizeof total);
   CopyText(line, sizeof line, done);
   AppendText(line, sizeof line, " of ");
   AppendText(line, sizeof line, total);
@@ -95,11 +97,11 @@ void PollConsole(Request* request) {
   if (run->stopAfterMilliseconds != 0 && now - run->startTick >= run->stopAfterMilliseconds)
     Stop(request);
   if (request->stop || !run->showProgress) return;
-  if (now - request->startTick < progressDelay) return;
+  if (now - run->startTick < progressDelay) return;
   if (run->progressDrawn && now - run->lastDrawTick < progressInterval) return;
   run->progressDrawn = true;
   run->lastDrawTick = now;
-  DrawProgress(request);
+  DrawProgress(run, request);
 }
 
 // "N" stops after N folders or paths, "Nms" after N milliseconds.
@@ -133,7 +135,6 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->poll = PollConsole;
   request->folderMade = NoteFolderMade;
   request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
-  run->progressDrawn = false;
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

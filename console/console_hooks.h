@@ -17,8 +17,12 @@ struct ConsoleRun {
   uint64_t pathsListed;
   bool stopped;          // a stop key, or the test hook, stopped the run
   bool outputLost;       // standard output took no more, which stops the run too
+  // The progress line is the run's: the paths all its texts name, at most (saturating),
+  // and those the texts before the current one have done.
+  uint64_t total;
+  uint64_t pathsBefore;
   DWORD lastDrawTick;
-  bool progressDrawn;    // in this request
+  bool progressDrawn;
   // The test hook: stop once this many folders are made or paths listed, or once this
   // many milliseconds have passed; 0 for never.
   uint64_t stopAfterCount;

@@ -33,3 +33,7 @@ bool SystemMessage(DWORD code, char* text, size_t size);
 
 // The value of the environment variable `name`; false when it is not set or does not fit.
 bool ReadEnvironment(const char* name, char* text, size_t size);
+
+// Why the argument `argument` (one of those handed to RunConsole) cannot be made as given,
+// in `reason`: a character the ANSI code page cannot hold. False when it can.
+bool ArgumentRefusal(const char* argument, char* reason, size_t size);

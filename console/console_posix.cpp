@@ -122,6 +122,9 @@ bool ReadEnvironment(const char* name, char* text, size_t size) {
   return value != nullptr && CopyText(text, size, value);
 }
 
+// POSIX hands the bytes on as they are.
+bool ArgumentRefusal(const char*, char*, size_t) { return false; }
+
 int main(int argc, char** argv) { return RunConsole(argc - 1, argv + 1); }
 
 #endif

@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "console_platform.h"
+#include "numbers.h"
 #include "output.h"
 #include "text_buffers.h"
 
@@ -18,7 +19,10 @@ const size_t maxArguments = 16384;
 const size_t wideBufferSize = 65536;
 
 char argumentBytes[argumentBytesSize];
-const char* arguments[maxArguments];
+const char* arguments[maxArguments];  // in argumentBytes, in their order
+const wchar_t* wideArguments[maxArguments];
+bool refusedArguments[maxArguments];  // not in the ANSI code page
+int argumentCount = 0;
 wchar_t wideText[wideBufferSize];
 wchar_t wideBack[32768];
 
@@ -108,20 +112,34 @@ void FormatCodePoint(const wchar_t* at, int units, char* text, size_t size) {
   }
 }
 
-// Refuses an argument whose characters the ANSI code page cannot hold, naming the first.
-void RefuseArgument(const char* converted, const wchar_t* argument) {
+// The reason an argument is refused, naming the first character the ANSI code page cannot
+// hold.
+void DescribeRefusal(const wchar_t* argument, char* reason, size_t size) {
   int units = 1;
   const wchar_t* bad = FirstBadCharacter(argument, &units);
   char code[16];
+  char page[16];
   FormatCodePoint(bad, units, code, sizeof code);
-  AddText(StandardError, "dorvik: refused \"");
-  AddText(StandardError, converted);
-  AddText(StandardError, "\": the character ");
-  AddText(StandardError, code);
-  AddText(StandardError, " is not in the ANSI code page (");
-  AddNumber(StandardError, GetACP());
-  AddText(StandardError, ") that names reach the file system in; nothing was made");
-  EndLine(StandardError);
+  FormatNumber(GetACP(), page, sizeof page);
+  CopyText(reason, size, "the character ");
+  AppendText(reason, size, code);
+  AppendText(reason, size, " is not in the ANSI code page (");
+  AppendText(reason, size, page);
+  AppendText(reason, size, ") that names reach the file system in");
+}
+
+// The index of an argument by its bytes, or -1.
+int ArgumentIndex(const char* argument) {
+  int low = 0;
+  int high = argumentCount;
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (arguments[middle] < argument)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low < argumentCount && arguments[low] == argument ? low : -1;
 }
 
 // The argument in the ANSI code page, only when it converts there and back unchanged.
@@ -175,19 +193,23 @@ bool ReadEnvironment(const char* name, char* text, size_t size) {
   return length > 0 && length < size;
 }
 
+bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
+  int index = ArgumentIndex(argument);
+  if (index < 0 || !refusedArguments[index]) return false;
+  DescribeRefusal(wideArguments[index], reason, size);
+  return true;
+}
+
+// An argument that does not convert unchanged is still handed on, so that the options
+// are read as usual; as a text it is refused with the others.
 extern "C" int wmain(int argc, wchar_t** argv) {
-  StartOutput();
   size_t used = 0;
-  int count = 0;
-  for (int i = 1; i < argc && static_cast<size_t>(count) < maxArguments; ++i) {
+  for (int i = 1; i < argc && static_cast<size_t>(argumentCount) < maxArguments; ++i) {
     char* bytes = argumentBytes + used;
-    if (!ConvertArgument(argv[i], bytes, argumentBytesSize - used)) {
-      RefuseArgument(bytes, argv[i]);
-      FlushOutput();
-      return exitRefused;
-    }
-    arguments[count++] = bytes;
+    refusedArguments[argumentCount] = !ConvertArgument(argv[i], bytes, argumentBytesSize - used);
+    wideArguments[argumentCount] = argv[i];
+    arguments[argumentCount++] = bytes;
     used += std::strlen(bytes) + 1;
   }
-  return RunConsole(count, arguments);
+  return RunConsole(argumentCount, arguments);
 }

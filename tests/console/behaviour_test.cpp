@@ -8,6 +8,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "runs.h"
 
@@ -137,26 +138,39 @@ std::string OnTerminal(const fs::path& folder, const std::string& arguments,
 }
 
 TEST(Console, ProgressLineOnAConsole) {
-  fs::path folder = FreshFolder("progress-console");
-  fs::create_directories(folder / "work");
-  std::string screen =
-      OnTerminal(folder, "--list '{0-99999999}'", {{"DORVIK_TEST_STOP_AFTER", "1500ms"}});
-  // What the terminal shows, without its control sequences (Wine's console draws with them).
-  std::string text = std::regex_replace(screen, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
-  std::regex progress("([0-9]{1,3}(,[0-9]{3})*) of 100,000,000");
-  size_t drawn = 0;
-  for (std::sregex_iterator match(text.begin(), text.end(), progress), end; match != end; ++match)
-    ++drawn;
-  // From 0.5 s to 1.5 s, a redraw at most every 200 ms.
-  EXPECT_GE(drawn, 1u) << text;
-  EXPECT_LE(drawn, 7u) << text;
-  std::smatch stopped;
-  ASSERT_TRUE(std::regex_search(text, stopped, std::regex("dorvik: stopped; ([0-9,]+) paths listed")))
-      << text;
-  // The line is cleared before the stop line is written: only blanks stand between them.
-  std::string before = text.substr(0, static_cast<size_t>(stopped.position()));
-  std::string tail = before.substr(before.find_last_of("0123456789") + 1);
-  EXPECT_TRUE(std::regex_match(tail, std::regex("[ \r]*"))) << "[" << tail << "]";
+  // One long text, and many texts each too short for a progress line of its own: the
+  // line is the run's, over the paths of all its texts.
+  std::string manyTexts;
+  for (int i = 0; i < 1000; ++i) manyTexts += " '{00000-99999}'";
+  struct Case {
+    std::string name;
+    std::string arguments;
+    std::string total;
+  };
+  const Case cases[] = {{"one-text", "--list '{0-99999999}'", "100,000,000"},
+                        {"many-texts", "--list" + manyTexts, "100,000,000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = FreshFolder("progress-console-" + c.name);
+    fs::create_directories(folder / "work");
+    std::string screen = OnTerminal(folder, c.arguments, {{"DORVIK_TEST_STOP_AFTER", "1500ms"}});
+    // What the terminal shows, without its control sequences (Wine's console draws with them).
+    std::string text = std::regex_replace(screen, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+    std::regex progress("([0-9]{1,3}(,[0-9]{3})*) of " + c.total);
+    size_t drawn = 0;
+    for (std::sregex_iterator match(text.begin(), text.end(), progress), end; match != end; ++match)
+      ++drawn;
+    // From 0.5 s to 1.5 s, a redraw at most every 200 ms.
+    EXPECT_GE(drawn, 1u) << text;
+    EXPECT_LE(drawn, 7u) << text;
+    std::smatch stopped;
+    ASSERT_TRUE(std::regex_search(text, stopped, std::regex("dorvik: stopped; ([0-9,]+) paths listed")))
+        << text;
+    // The line is cleared before the stop line is written: only blanks stand between them.
+    std::string before = text.substr(0, static_cast<size_t>(stopped.position()));
+    std::string tail = before.substr(before.find_last_of("0123456789") + 1);
+    EXPECT_TRUE(std::regex_match(tail, std::regex("[ \r]*"))) << "[" << tail << "]";
+  }
 }
 
 TEST(Console, InterruptStopsBetweenTwoPaths) {
@@ -180,18 +194,23 @@ TEST(Console, InterruptStopsBetweenTwoPaths) {
 }
 
 TEST(Console, ClosedOutputEndsTheList) {
-  fs::path folder = FreshFolder("closed-output");
-  fs::create_directories(folder / "work");
-  Running running = Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"),
-                          folder / "stderr");
-  char block[4096];
-  ASSERT_GT(read(running.output, block, sizeof block), 0);
-  Ended ended = Finish(running);
-  if (side.wine) {
-    EXPECT_EQ(ended.status, 1);
-    EXPECT_EQ(ReadFile(folder / "stderr"), "dorvik: standard output takes no more; stopped\r\n");
-  } else {
-    EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "--quiet" : "not quiet");
+    fs::path folder = FreshFolder(quiet ? "closed-output-quiet" : "closed-output");
+    fs::create_directories(folder / "work");
+    std::vector<std::string> arguments = {"--list", "{0-99999999}"};
+    if (quiet) arguments.insert(arguments.begin(), "--quiet");
+    Running running = Start(side.ConsoleCommand(arguments, folder / "work"), folder / "stderr");
+    char block[4096];
+    ASSERT_GT(read(running.output, block, sizeof block), 0);
+    Ended ended = Finish(running);
+    if (side.wine) {
+      EXPECT_EQ(ended.status, 1);
+      EXPECT_EQ(ReadFile(folder / "stderr"),
+                quiet ? "" : "dorvik: standard output takes no more; stopped\r\n");
+    } else {
+      EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
+    }
   }
 }
 
