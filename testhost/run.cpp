@@ -247,7 +247,7 @@ std::string FoldersMade(const std::vector<std::string>& before, const std::vecto
     add(path, "");
     ++made;
   }
-  if (made == 0) return "No folder was made.\n";
+  if (made == 0) return "No folder was made in the panel's folder.\n";
   std::string out = "Folders made (" + Count(made) + "):\n";
   for (size_t i = 0; i < lines.size() && i < shown; ++i) out += lines[i] + "\n";
   if (lines.size() > shown) out += "  ... and " + Count(lines.size() - shown) + " more\n";
