@@ -62,6 +62,7 @@ void SetKeyboardRaw(bool raw);
 void RestoreKeyboard();  // as it was at the start; safe to call at any time
 // Waits for the next key-down (see KeyOf in keys.h); -1 when no key can be read.
 int ReadKey();
+// The system's text for a Win32 error code, in the OEM code page as the host's lines are.
 std::string ErrorDescription(DWORD code);
 
 // The module's three exports.

@@ -233,7 +233,9 @@ std::string ErrorDescription(DWORD code) {
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, code, 0, text, sizeof text, nullptr);
   while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) text[--length] = 0;
-  return length ? std::string(text) : Format("error %u", code);
+  if (length == 0) return Format("error %u", code);
+  CharToOemA(text, text);  // the system's text is ANSI; the host's lines are OEM
+  return text;
 }
 
 bool LoadModule(const std::string& path, Module& module) {
