@@ -5,13 +5,18 @@
 // An example is a line of its own:
 //
 //   #TEXT#   ->  FOLDER, FOLDER, ...  (SETTING, SETTING)
+//   #TEXT#   ->  FOLDER, FOLDER, ...  (NAME there already)
 //
 // TEXT as typed; after the arrow the folders it makes, in the order they are made, each
 // path standing for its parents too, or the help's word for none; last, optionally, the
-// settings that are on for it. Every line of a help file with an arrow must be one.
+// settings that are on for it, or a folder made before it. Every line of a help file with
+// an arrow must be one. A folder that begins at a root (\a, C:\x) is not made but its
+// calls recorded, so that the machine's root is left alone: they must be the folders
+// along it, the root not among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -19,8 +24,10 @@
 #include <tuple>
 #include <vector>
 
+#include "create_path.h"
 #include "fake_host.h"
 #include "make_folder.h"
+#include "os_doubles.h"
 #include "scratch_folder.h"
 #include "startup.h"
 
@@ -30,24 +37,29 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Example {
   int line = 0;
   std::string typed;
   bool capitalized = false;
   bool uppercase = false;
+  std::string existing;  // a folder there before the text is typed
   std::vector<std::string> folders;
 
-  auto Key() const { return std::tie(typed, capitalized, uppercase, folders); }
+  auto Key() const { return std::tie(typed, capitalized, uppercase, existing, folders); }
 };
 
 struct HelpFile {
   const char* name;
-  const char* none;  // the word for "no folder", in the file's code page
+  const char* none;          // the word for "no folder", in the file's code page
+  const char* thereAlready;  // and the words after a folder made before
 };
 
 const HelpFile helpFiles[] = {
-    {"dorvikEng.hlf", "(none)"},
-    {"dorvikRus.hlf", "(\xad\xa5\xe2)"},  // "(нет)" in code page 866
+    {"dorvikEng.hlf", "(none)", "there already"},
+    // "(нет)" and "уже есть" in code page 866
+    {"dorvikRus.hlf", "(\xad\xa5\xe2)", "\xe3\xa6\xa5 \xa5\xe1\xe2\xec"},
 };
 
 struct Parsed {
@@ -85,6 +97,11 @@ Parsed Parse(const HelpFile& help) {
     e.line = number;
     e.typed = match[1];
     std::string made = match[2];
+    std::regex existing(R"(^(.*?)\s+\((\S+) )" + std::string(help.thereAlready) + R"(\)$)");
+    if (std::smatch before; std::regex_match(made, before, existing)) {
+      e.existing = before[2];
+      made = before[1].str();
+    }
     if (std::smatch on; std::regex_match(made, on, settings)) {
       for (const std::string& setting : Split(on[2], ", "))
         (setting == "CreateCapitalizedFolders" ? e.capitalized : e.uppercase) = true;
@@ -115,6 +132,30 @@ std::string TreeOf(const std::vector<std::string>& paths) {
   return tree;
 }
 
+// The folders a walk asks for to make these paths, each once: the roots not among them.
+std::vector<std::string> CallsFor(const std::vector<std::string>& paths) {
+  std::vector<std::string> calls;
+  for (const std::string& path : paths)
+    for (size_t at = 0; at <= path.size(); ++at) {
+      if (at < path.size() && path[at] != '\\') continue;
+      std::string prefix = path.substr(0, at);
+      if (!IsRootPrefix(path.c_str(), at) &&
+          std::find(calls.begin(), calls.end(), prefix) == calls.end())
+        calls.push_back(prefix);
+    }
+  return calls;
+}
+
+bool BeginsAtARoot(const std::string& path) {
+  size_t first = path.find('\\');
+  return first != std::string::npos && IsRootPrefix(path.c_str(), first);
+}
+
+void ExpectNoMessage(const FakeHost& host) {
+  for (const std::string& line : host.trace)
+    EXPECT_EQ(std::string::npos, line.find("ShowMessage")) << "a message: " << line;
+}
+
 // Where the request's redraw put the cursor; -1 when it redrew nothing.
 int RedrawnCursor(const FakeHost& host) {
   for (const std::string& line : host.trace)
@@ -129,17 +170,27 @@ void Check(const Example& e) {
   host.Install();
   host.panelFromFolder = true;
   host.typed = e.typed;
+  if (!e.existing.empty()) fs::create_directory(e.existing);
+  bool rooted = !e.folders.empty() && BeginsAtARoot(e.folders.front());
+  if (rooted) os_doubles::RecordCreateDirectory();
   createCapitalized = e.capitalized;
   createUppercase = e.uppercase;
   RunMakeFolder();
   createCapitalized = createUppercase = 0;
+  if (rooted) {
+    std::vector<std::string> calls = os_doubles::Calls();
+    os_doubles::Reset();
+    EXPECT_EQ(CallsFor(e.folders), calls);
+    EXPECT_EQ("", FolderTree());
+    ExpectNoMessage(host);
+    return;
+  }
   EXPECT_EQ(TreeOf(e.folders), FolderTree());
   if (e.folders.empty()) {
     EXPECT_LE(RedrawnCursor(host), 0) << "no folder made, the cursor stays on \"..\"";
     return;
   }
-  for (const std::string& line : host.trace)
-    EXPECT_EQ(std::string::npos, line.find("ShowMessage")) << "a message: " << line;
+  ExpectNoMessage(host);
   std::vector<std::string> panel = ListCurrentFolder();
   std::string first = Split(e.folders.front(), "\\").front();
   auto at = std::find(panel.begin(), panel.end(), first);
