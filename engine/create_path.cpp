@@ -116,7 +116,11 @@ void CreatePath(Request* request, char* path) {
   ++request->pathsDone;
 }
 
-void ListPath(Request* request, const char* path) {
+void TakePath(Request* request, char* path) {
+  if (request->listPath == nullptr) {
+    CreatePath(request, path);
+    return;
+  }
   if (!MayGoOn(request)) return;
   request->listPath(request, path);
   ++request->pathsDone;

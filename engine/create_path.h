@@ -13,8 +13,9 @@
 // cut in place and restored.
 void CreatePath(Request* request, char* path);
 
-// Hands `path` to the request's listPath hook in place of creating it, as it stands.
-void ListPath(Request* request, const char* path);
+// One path the text names: handed as it stands to the request's listPath hook when it
+// has one, else created.
+void TakePath(Request* request, char* path);
 
 bool IsPathSeparator(char c);
 

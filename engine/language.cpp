@@ -66,11 +66,9 @@ TextVerdict MakeFolders(Request* request, const char* typed) {
   TextVerdict verdict = ReadTypedText(typed, &work);
   if (verdict != TextAccepted) return verdict;
   request->total = CountPaths(&work);
-  if (!work.literal)
-    ExpandPattern(request, work.text);
-  else if (request->listPath)
-    ListPath(request, work.text);
+  if (work.literal)
+    TakePath(request, work.text);
   else
-    CreatePath(request, work.text);
+    ExpandPattern(request, work.text);
   return TextAccepted;
 }

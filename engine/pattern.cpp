@@ -146,6 +146,20 @@ uint64_t ValueCount(const ElementValues& range) {
   return static_cast<uint64_t>(static_cast<int64_t>(range.high) - range.low + 1);
 }
 
+// Where the text after a group begins: past its closing brace, or at the end of a group
+// left open.
+const char* AfterGroup(const char* group, size_t groupLength) {
+  return group[groupLength] == '}' ? group + groupLength + 1 : group + groupLength;
+}
+
+// Where the element after the one at `position`, of `elementLength` characters, begins;
+// a semicolon that ends the group adds none.
+size_t NextElement(const char* group, size_t groupLength, size_t position, size_t elementLength) {
+  position += elementLength;
+  if (position < groupLength && group[position] == ';') ++position;
+  return position;
+}
+
 uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
   if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
   return a * b;
@@ -161,23 +175,19 @@ int32_t ExpandPattern(Request* request, char* text) {
   if (std::strlen(text) >= MAX_PATH) return 0;
   size_t prefixLength = SpanTo(text, MAX_PATH, '{');
   if (text[prefixLength] == 0) {
-    if (request->listPath)
-      ListPath(request, text);
-    else
-      CreatePath(request, text);
+    TakePath(request, text);
     return 0;
   }
   const char* group = text + prefixLength + 1;
   size_t groupLength = SpanTo(group, MAX_PATH, '}');
-  const char* suffix = group[groupLength] == '}' ? group + groupLength + 1 : group + groupLength;
+  const char* suffix = AfterGroup(group, groupLength);
 
   char candidate[MAX_PATH];
   std::memcpy(candidate, text, prefixLength);
   char* value = candidate + prefixLength;
   size_t valueSize = sizeof candidate - prefixLength;
 
-  // The first element is taken even from an empty group; a semicolon that ends the group
-  // adds none.
+  // The first element is taken even from an empty group.
   size_t position = 0;
   do {
     size_t elementLength = SpanTo(group + position, groupLength - position, ';');
@@ -185,8 +195,7 @@ int32_t ExpandPattern(Request* request, char* text) {
     if (ReadElement(group + position, elementLength, &range, value, valueSize))
       ExpandValues(request, range, candidate, value, valueSize, suffix);
     if (request->stop) return 1;
-    position += elementLength;
-    if (position < groupLength && group[position] == ';') ++position;
+    position = NextElement(group, groupLength, position, elementLength);
   } while (position < groupLength);
   return 1;
 }
@@ -211,11 +220,10 @@ uint64_t CountPatternPaths(const char* text) {
       char value[MAX_PATH];
       if (ReadElement(group + position, elementLength, &range, value, sizeof value))
         values += ValueCount(range);
-      position += elementLength;
-      if (position < groupLength && group[position] == ';') ++position;
+      position = NextElement(group, groupLength, position, elementLength);
     } while (position < groupLength);
     count = SaturatingProduct(count, values);
-    rest = group[groupLength] == '}' ? group + groupLength + 1 : group + groupLength;
+    rest = AfterGroup(group, groupLength);
   }
 }
 

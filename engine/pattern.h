@@ -5,10 +5,10 @@
 
 #include "request.h"
 
-// Hands every path that `text` names to CreatePath (or, with the request's listPath hook,
-// to ListPath), in their fixed order. `text` is at most 259 characters and is left as it
-// was; a longer text names nothing. A stop of the request makes every level return at
-// once. The result is 0 when the text holds no opening brace, 1 otherwise.
+// Hands every path that `text` names to TakePath, in their fixed order. `text` is at
+// most 259 characters and is left as it was; a longer text names nothing. A stop of the
+// request makes every level return at once. The result is 0 when the text holds no
+// opening brace, 1 otherwise.
 int32_t ExpandPattern(Request* request, char* text);
 
 // How many paths `text` names, the product of each group's value count, without
