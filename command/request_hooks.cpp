@@ -9,8 +9,6 @@
 
 namespace {
 
-const DWORD progressDelay = 500;     // a request this old shows its progress
-const DWORD progressInterval = 200;  // and redraws it at most this often
 const size_t pathColumns = 60;
 const size_t barCells = 40;
 const char filledCell = static_cast<char>(0xDB);  // full block and light shade, at the

@@ -56,7 +56,9 @@ void WriteRefusal(const char* typed, const char* reason) {
 }
 
 // Every text is checked before any is made, so that a refused one leaves nothing half done.
-bool CheckTexts() {
+// `total`: the paths all the texts name, for the progress line; saturating.
+bool CheckTexts(uint64_t* total) {
+  *total = 0;
   bool accepted = true;
   for (size_t i = 0; i < options.textCount; ++i) {
     char reason[256];
@@ -68,34 +70,24 @@ bool CheckTexts() {
       continue;
     }
     TextVerdict verdict = JudgeText(options.texts[i], text, &work);
-    if (verdict == TextAccepted) continue;
+    if (verdict == TextAccepted) {
+      uint64_t paths = CountPaths(&work);
+      *total = paths > UINT64_MAX - *total ? UINT64_MAX : *total + paths;
+      continue;
+    }
     WriteRefusal(options.texts[i], RefusalReason(verdict));
     accepted = false;
   }
   return accepted;
 }
 
-// The paths a text CheckTexts has accepted names, at most.
-uint64_t PathsOf(const char* typed) {
+// Counts the paths of a text CheckTexts has accepted.
+void CountText(const char* typed) {
   char text[typedTextSize];
   WorkText work;
   JudgeText(typed, text, &work);
-  return CountPaths(&work);
-}
-
-void CountText(const char* typed) {
-  AddNumber(StandardOutput, PathsOf(typed));
+  AddNumber(StandardOutput, CountPaths(&work));
   EndLine(StandardOutput);
-}
-
-// The paths all the texts name, for the progress line; saturating.
-uint64_t PathsOfAll() {
-  uint64_t total = 0;
-  for (size_t i = 0; i < options.textCount; ++i) {
-    uint64_t paths = PathsOf(options.texts[i]);
-    total = paths > UINT64_MAX - total ? UINT64_MAX : total + paths;
-  }
-  return total;
 }
 
 // Makes (or lists) one accepted text; false when the run is to stop.
@@ -119,12 +111,12 @@ void WriteStopLine() {
   EndLine(StandardError);
 }
 
-int MakeAll() {
+int MakeAll(uint64_t total) {
   StartRun(&run, &options);
+  run.total = total;
   createUppercase = options.upper ? 1 : 0;
   createCapitalized = options.capital ? 1 : 0;
   CatchStopKeys(OnStopKey);
-  if (run.showProgress) run.total = PathsOfAll();
   for (size_t i = 0; i < options.textCount; ++i) {
     if (options.action == ActionCount)
       CountText(options.texts[i]);
@@ -157,8 +149,9 @@ int Run(int count, const char* const* arguments) {
     WriteVersion();
     return exitDone;
   }
-  if (!CheckTexts()) return exitRefused;
-  return MakeAll();
+  uint64_t total;
+  if (!CheckTexts(&total)) return exitRefused;
+  return MakeAll(total);
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-const DWORD progressDelay = 500;     // a request this old shows its progress
-const DWORD progressInterval = 200;  // and redraws it at most this often
 const char testStopVariable[] = "DORVIK_TEST_STOP_AFTER";
 
 // Stop key presses: counted by the stop keys' handler, which may run on a thread of its

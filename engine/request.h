@@ -23,6 +23,10 @@ typedef void (*ListPathHook)(Request* request, const char* path);
 
 // How often the poll hook may be called, in milliseconds.
 const DWORD pollInterval = 100;
+// The front ends' progress: shown once a request (or a run) is this old, and redrawn at
+// most this often, in milliseconds.
+const DWORD progressDelay = 500;
+const DWORD progressInterval = 200;
 
 struct Request {
   // The front end's part: left as it is by the engine.
