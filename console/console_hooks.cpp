@@ -37,6 +37,11 @@ void WriteFailure(const char* name, DWORD code) {
   EndLine(StandardError);
 }
 
+bool IsFolder(const char* name) {
+  DWORD attributes = GetFileAttributesA(name);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
   // As mkdir -p: an existing folder passes, an existing file does not.

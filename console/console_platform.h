@@ -1,6 +1,6 @@
-// What the console program needs of its system beyond the engine's calls: its two output
-// streams, the stop keys, a folder test, the system's message texts and the environment.
-// One implementation for Windows, one over POSIX for the Linux build; each also holds the
+// What the console program needs of its system beyond the Win32 calls of platform.h: its
+// two output streams, the stop keys, the system's message texts and the environment. One
+// implementation for Windows, one over POSIX for the Linux build; each also holds the
 // program's entry point, which hands the arguments as ANSI texts to RunConsole.
 #pragma once
 
@@ -23,9 +23,6 @@ bool WriteStream(OutputStream stream, const char* text, size_t length);
 // Has `onStop` called, on any thread, at each Ctrl+C and Ctrl+Break; when it returns
 // false, the key ends the process as it would without the program's handler.
 void CatchStopKeys(bool (*onStop)());
-
-// Whether `name` (relative to the current folder) is a folder.
-bool IsFolder(const char* name);
 
 // The system's text for a Win32 error code, without its line end and final period, in the
 // ANSI code page; false when it has none.

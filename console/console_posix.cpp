@@ -3,10 +3,7 @@
 // Ctrl+C, and the message texts are those of the codes the platform stand-in gives.
 #ifndef _WIN32
 
-#include <dirent.h>
 #include <signal.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,25 +33,6 @@ const SystemText systemTexts[] = {
 };
 
 bool (*stopHandler)() = nullptr;
-
-// Writes over the last component of `path`, which begins at `component`, the name of the
-// entry of its folder that it matches ignoring case, when there is no exact one.
-void MatchEntry(char* path, char* component) {
-  struct stat status;
-  if (stat(path, &status) == 0) return;
-  char folder[MAX_PATH];
-  size_t folderLength = static_cast<size_t>(component - path);
-  CopyChars(folder, sizeof folder, path, folderLength);
-  DIR* entries = opendir(folderLength == 0 ? "." : folder);
-  if (entries == nullptr) return;
-  while (dirent* entry = readdir(entries)) {
-    if (strcasecmp(entry->d_name, component) == 0) {
-      std::memcpy(component, entry->d_name, std::strlen(component));
-      break;
-    }
-  }
-  closedir(entries);
-}
 
 int DescriptorOf(OutputStream stream) { return stream == StandardOutput ? 1 : 2; }
 
@@ -88,27 +66,6 @@ void CatchStopKeys(bool (*onStop)()) {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
-}
-
-// As the stand-in does: a backslash separates, and a name matches an entry whose letters
-// differ only in case (ASCII letters here).
-bool IsFolder(const char* name) {
-  char path[MAX_PATH];
-  if (!CopyText(path, sizeof path, name)) return false;
-  for (char* c = path; *c != 0; ++c)
-    if (*c == '\\') *c = '/';
-  char* component = path;
-  while (*component != 0) {
-    char* end = std::strchr(component, '/');
-    char held = end != nullptr ? *end : 0;
-    if (end != nullptr) *end = 0;
-    MatchEntry(path, component);
-    if (end == nullptr) break;
-    *end = held;
-    component = end + 1;
-  }
-  struct stat status;
-  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool SystemMessage(DWORD code, char* text, size_t size) {

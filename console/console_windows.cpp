@@ -175,11 +175,6 @@ void CatchStopKeys(bool (*onStop)()) {
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 
-bool IsFolder(const char* name) {
-  DWORD attributes = GetFileAttributesA(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 bool SystemMessage(DWORD code, char* text, size_t size) {
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, code, 0, text, static_cast<DWORD>(size), nullptr);

@@ -1,5 +1,6 @@
-// The Win32 subset the module calls. On Windows this is <windows.h>; elsewhere our own
-// declarations, implemented over POSIX in posix_platform.cpp.
+// The Win32 subset the module (and the console program) calls. On Windows this is
+// <windows.h>; elsewhere our own declarations, implemented over POSIX in
+// posix_platform.cpp.
 #pragma once
 
 #ifdef _WIN32
@@ -43,6 +44,10 @@ typedef HKEY* PHKEY;
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 
+#define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_NORMAL 0x80
+
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u)))
 #define KEY_QUERY_VALUE 0x0001
 
@@ -77,6 +82,7 @@ struct INPUT_RECORD {
 
 extern "C" {
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
+DWORD WINAPI GetFileAttributesA(LPCSTR name);
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD code);
 

@@ -407,6 +407,22 @@ BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
   return FALSE;
 }
 
+// Names are found as CreateDirectoryA finds them: whatever the letter case of each.
+DWORD WINAPI GetFileAttributesA(LPCSTR name) {
+  std::string path;
+  DWORD refused = ToPosixPath(name ? name : "", path);
+  if (refused == ERROR_SUCCESS) {
+    path = WithFoldersAsNamed(path + "/");  // the last name too
+    path.pop_back();
+  }
+  struct stat status;
+  if (refused != ERROR_SUCCESS || stat(path.c_str(), &status) != 0) {
+    lastError = refused != ERROR_SUCCESS ? refused : ERROR_FILE_NOT_FOUND;
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR path, DWORD, REGSAM, PHKEY result) {
   Registry& registry = Store();
   *result = nullptr;
