@@ -555,7 +555,6 @@ void SetConsoleAttached(bool attached) { TheConsole().attached = attached; }
 void SetConsoleInputFeeder(void (*feeder)()) { TheConsole().feeder = feeder; }
 
 void SetFakeClock(DWORD start, DWORD stepPerCall) { TheClock() = Clock{true, start, stepPerCall}; }
-void AdvanceClock(DWORD milliseconds) { TheClock().now += milliseconds; }
 void UseRealClock() { TheClock() = Clock(); }
 DWORD ClockReading() { return TheClock().now; }
 

@@ -31,9 +31,8 @@ void SetConsoleAttached(bool attached);
 void SetConsoleInputFeeder(void (*feeder)());
 
 // GetTickCount: the real monotonic clock by default; a fake one starts at `start` and
-// advances by `stepPerCall` after each reading, and by AdvanceClock.
+// advances by `stepPerCall` after each reading.
 void SetFakeClock(DWORD start, DWORD stepPerCall);
-void AdvanceClock(DWORD milliseconds);
 void UseRealClock();
 // The fake clock's time, without advancing it.
 DWORD ClockReading();
