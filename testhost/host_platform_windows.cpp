@@ -18,13 +18,7 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
 
 // Ctrl+C (or the console closed): the run ends with the trace so far and the status a
 // shell gives a program stopped by Ctrl+C.
-BOOL WINAPI OnConsoleStop(DWORD) {
-  RestoreKeyboard();
-  Trace("ABANDONED Ctrl+C");
-  WriteTrace();
-  std::fflush(nullptr);
-  ExitProcess(130);
-}
+BOOL WINAPI OnConsoleStop(DWORD) { Abandon("Ctrl+C", 130); }
 
 void InitPlatform() {
   // A console host's file functions take names in the console's (OEM) code page.

@@ -56,12 +56,12 @@ void WriteTrace() {
   WriteFile(host.tracePath, text);
 }
 
-[[noreturn]] void Abandon(const std::string& why) {
+[[noreturn]] void Abandon(const std::string& why, int status) {
   RestoreKeyboard();
   Trace("ABANDONED " + why);
   WriteTrace();
   std::fflush(nullptr);
-  std::_Exit(3);
+  std::_Exit(status);
 }
 
 }  // namespace testhost

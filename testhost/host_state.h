@@ -105,7 +105,7 @@ extern int terminalEventsDropped;  // console input of the terminal itself, drop
 bool WriteFile(const std::string& path, const std::string& content);
 void WriteTrace();
 
-// Ends the run at once, keeping the trace so far.
-[[noreturn]] void Abandon(const std::string& why);
+// Ends the run at once with `status`, keeping the trace so far.
+[[noreturn]] void Abandon(const std::string& why, int status = 3);
 
 }  // namespace testhost
