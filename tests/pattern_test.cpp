@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "create_path.h"
 #include "pattern.h"
 
 namespace {
@@ -208,6 +207,34 @@ TEST(ExpandPattern, AllSixDigitNumbersMakeAMillionPaths) {
   EXPECT_EQ("000000", created.front());
   EXPECT_EQ("500000", created[500000]);
   EXPECT_EQ("999999", created.back());
+}
+
+TEST(CountPatternPaths, TheProductOfEachGroupsValuesWithoutExpanding) {
+  struct Case {
+    const char* text;
+    uint64_t paths;
+  };
+  const Case cases[] = {
+      {"plain", 1},
+      {"{a;b;c}", 3},
+      {"{a;b;}", 2},  // a semicolon that ends the group adds none
+      {"x{}", 1},
+      {"{1-3}{a-b}\\{0-f}", 96},
+      {"{a;1-3;x-z}", 7},
+      {"{1-99999999999}", 1},  // too large for a range: a literal
+      {"open{1-4", 4},
+      {"{0-ffffffff}", 2},  // ffffffff is -1
+      {"{0-ffffffff}{0-ffffffff}", 4},
+      {"{0-7fffffff}{0-7fffffff}", uint64_t(1) << 62},
+      {"{0-7fffffff}{0-7fffffff}{0-3}", UINT64_MAX},  // 2^64 saturates
+      {"{0-7fffffff}{0-7fffffff}{0-3}{}", UINT64_MAX},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.paths, CountPatternPaths(c.text)) << c.text;
+    if (c.paths <= 1000) EXPECT_EQ(c.paths, Expand(c.text).size()) << c.text << ": as expanded";
+  }
+  std::string tooLong(MAX_PATH, 'n');
+  EXPECT_EQ(0u, CountPatternPaths(tooLong.c_str()));
 }
 
 TEST(UnescapeUpToSeparator, FindsTheSeparatorAndRemovesEscapesBeforeIt) {

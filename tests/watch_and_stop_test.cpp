@@ -17,14 +17,6 @@ namespace {
 
 using namespace fake_trace;
 
-INPUT_RECORD Key(WORD code, bool down = true) {
-  INPUT_RECORD event = {};
-  event.EventType = KEY_EVENT;
-  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
-  event.Event.KeyEvent.wVirtualKeyCode = code;
-  return event;
-}
-
 class WatchAndStopTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +35,7 @@ class WatchAndStopTest : public ::testing::Test {
     escapeAt = at;
     os_doubles::OnCreateDirectory([](const char*, int call) {
       calls = call;
-      if (call == escapeAt) stand_in::ConsoleInput().push_back(Key(VK_ESCAPE));
+      if (call == escapeAt) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
     });
   }
   void TearDown() override {
@@ -112,11 +104,12 @@ TEST_F(WatchAndStopTest, EscAnsweredStopEndsTheRequestWithItsRefresh) {
     int calls;     // CreateDirectoryA calls made in all
     const char* question;
     int cursor;  // the first folder made, in the panel
+    DWORD clockStep;  // ms a reading; below the poll interval, only the first poll looks
   };
   const Case cases[] = {
-      {"before the first folder", -1, 0, "0 m9 100", 5},
-      {"midway", 50, 50, "50 m9 100", 1},
-      {"at the first folder", 1, 1, "1 m9 100", 1},
+      {"before the first folder", -1, 0, "0 m9 100", 5, 1},
+      {"midway", 50, 50, "50 m9 100", 1, 100},
+      {"at the first folder", 1, 1, "1 m9 100", 1, 100},
   };
   for (const Case& c : cases) {
     ScratchFolder fresh;
@@ -125,7 +118,8 @@ TEST_F(WatchAndStopTest, EscAnsweredStopEndsTheRequestWithItsRefresh) {
     local.panelFromFolder = true;
     local.currentItem = 5;
     Arm(c.escapeAt);
-    if (c.escapeAt < 0) stand_in::ConsoleInput().push_back(Key(VK_ESCAPE));
+    stand_in::SetFakeClock(1000, c.clockStep);
+    if (c.escapeAt < 0) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
     local.typed = "{000-099}";
     OpenPlugin(0, 0);
     EXPECT_EQ(c.calls, calls) << c.what;
@@ -183,8 +177,8 @@ TEST_F(WatchAndStopTest, AFailureMessageClosedByEscAsksTheQuestion) {
 }
 
 TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
-  stand_in::ConsoleInput() = {Key('A'), Key('A', false), Key(VK_ESCAPE, false), Key(VK_ESCAPE),
-                              Key(VK_ESCAPE, false), Key('B')};
+  stand_in::ConsoleInput() = {KeyEvent('A'), KeyEvent('A', false), KeyEvent(VK_ESCAPE, false), KeyEvent(VK_ESCAPE),
+                              KeyEvent(VK_ESCAPE, false), KeyEvent('B')};
   host.answers = {1};
   Run("{a;b}");
   EXPECT_EQ(2, calls);
@@ -198,11 +192,11 @@ TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
 TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
   std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
   for (int i = 0; i < 700; ++i) {
-    input.push_back(Key('A'));
-    input.push_back(Key('A', false));
+    input.push_back(KeyEvent('A'));
+    input.push_back(KeyEvent('A', false));
   }
-  input.push_back(Key(VK_ESCAPE));
-  input.push_back(Key('B'));
+  input.push_back(KeyEvent(VK_ESCAPE));
+  input.push_back(KeyEvent('B'));
   host.answers = {0};
   Run("{0-9}");
   EXPECT_EQ(0, calls);

@@ -71,21 +71,21 @@ std::string Shown(const HostRun& run) {
 
 TEST(HostRequest, EscTypedBeforeAHugeRequestAndStopAnsweredEndsItWithTheRefresh) {
   RUN_HOST(run, "esc-stop", {"key esc", "message 0", "answer 2 {0-ffffff}"});
-  EXPECT_LT(Folders(run.tree), 10000u);
+  // The keyboard is looked at before the first folder: the Esc is found there.
+  EXPECT_EQ(Folders(run.tree), 0u);
   std::vector<size_t> asked = Messages(run.trace, true);
   ASSERT_EQ(asked.size(), 1u) << "the question alone; " << Shown(run);
   size_t question = asked[0];
-  EXPECT_TRUE(Has(run.trace[question], " flags=1 ") && Has(run.trace[question], " count=6 buttons=3"))
+  EXPECT_TRUE(Has(run.trace[question], " flags=1 ") && Has(run.trace[question], "\"0 of 16,777,216 folders made\"") &&
+              Has(run.trace[question], " count=6 buttons=3"))
       << run.trace[question];
   ASSERT_LT(question + 1, run.trace.size());
   EXPECT_EQ(run.trace[question + 1], "  -> 0");
   EXPECT_TRUE(RefreshFollows(run.trace, question)) << Shown(run);
-  // The cursor on the first folder the pattern names, when the request made it before the
-  // question; on ".." (where the host had it) when it made none.
+  // Nothing made: the cursor stays on "..", where the host had it.
   size_t redraw = Find(run.trace, question, "PanelControl RedrawActivePanel ");
   ASSERT_NE(redraw, kNone);
-  bool madeFirst = std::count(run.tree.begin(), run.tree.end(), "0/") > 0;
-  EXPECT_TRUE(Has(run.trace[redraw], madeFirst ? " top=0 \"0\"" : "current=0 top=0 \"..\"")) << run.trace[redraw];
+  EXPECT_TRUE(Has(run.trace[redraw], "current=0 top=0 \"..\"")) << run.trace[redraw];
   // The module took the Esc out of the console input; its key-up may stay for the host.
   EXPECT_EQ(Find(run.trace, 0, "ConsoleInput key down=1 vk=0x1b"), kNone) << Shown(run);
 }
