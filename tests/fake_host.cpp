@@ -138,6 +138,14 @@ std::vector<std::string> ListCurrentFolder() {
   return names;
 }
 
+INPUT_RECORD KeyEvent(WORD code, bool down) {
+  INPUT_RECORD event = {};
+  event.EventType = KEY_EVENT;
+  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  event.Event.KeyEvent.wVirtualKeyCode = code;
+  return event;
+}
+
 namespace fake_trace {
 
 const std::string panelInfo = "PanelControl panel=-1 command=1";
@@ -170,17 +178,15 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 std::string Failure(const std::string& name, int error) {
-  return "ShowMessage module=7 flags=3 help=null items=m5|m6|" + name +
-         "|m7 buttons=1 error=" + std::to_string(error);
+  return failureHead + "m6|" + name + failureTail + std::to_string(error);
 }
 
 bool IsFailure(const std::string& line, std::string* name, int* error) {
-  const std::string head = "ShowMessage module=7 flags=3 help=null items=m5|m6|";
-  const std::string tail = "|m7 buttons=1 error=";
-  size_t at = line.rfind(tail);
-  if (line.compare(0, head.size(), head) != 0 || at == std::string::npos) return false;
+  const std::string head = failureHead + "m6|";
+  size_t at = line.rfind(failureTail);
+  if (!StartsWith(line, head) || at == std::string::npos) return false;
   *name = line.substr(head.size(), at - head.size());
-  *error = std::stoi(line.substr(at + tail.size()));
+  *error = std::stoi(line.substr(at + failureTail.size()));
   return true;
 }
 
@@ -217,8 +223,7 @@ int RedrawnCurrent(const std::string& line) {
 }
 
 std::string Redraw(int current, int top) {
-  return "PanelControl panel=-1 command=5 current=" + std::to_string(current) +
-         " top=" + std::to_string(top);
+  return redrawHead + std::to_string(current) + " top=" + std::to_string(top);
 }
 
 }  // namespace fake_trace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
+
 struct FakeHost {
   std::vector<std::string> trace;
 
@@ -45,6 +47,9 @@ struct FakeHost {
 // The folder listing a real host would show for the current folder: ".." then the
 // entries in name order.
 std::vector<std::string> ListCurrentFolder();
+
+// A key's press (or release) as the console input holds it.
+INPUT_RECORD KeyEvent(WORD code, bool down = true);
 
 // Builders of the lines the fake traces.
 namespace fake_trace {

@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "create_path.h"
 #include "exports.h"
 #include "fake_host.h"
 #include "os_doubles.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "create_path.h"
 #include "dialog.h"
 #include "exports.h"
 #include "fake_host.h"

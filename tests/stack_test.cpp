@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "create_path.h"
 #include "fake_host.h"
 #include "make_folder.h"
 #include "os_doubles.h"
@@ -176,13 +175,7 @@ TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
   os_doubles::RecordCreateDirectory();
   stand_in::SetFakeClock(0, 100);  // the keyboard is looked at before every folder
   os_doubles::OnCreateDirectory([](const char*, int call) {
-    if (call == 10) {
-      INPUT_RECORD escape = {};
-      escape.EventType = KEY_EVENT;
-      escape.Event.KeyEvent.bKeyDown = TRUE;
-      escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
-      stand_in::ConsoleInput().push_back(escape);
-    }
+    if (call == 10) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
   });
   const std::string deep = Groups(126) + "{0-ff}";
   size_t use = RunRequest(deep);

@@ -67,7 +67,7 @@ int32_t EntryOf(const std::string& path, const std::vector<std::string>& panel) 
   return 0;
 }
 
-void CheckTrace(const std::vector<std::string>& trace, bool finished) {
+void CheckTrace(const std::vector<std::string>& trace) {
   int saved = 0;
   for (const std::string& line : trace) {
     if (StartsWith(line, "ShowMessage") && !fake_trace::IsModuleMessage(line)) Fail("unknown message", trace);
@@ -80,7 +80,7 @@ void CheckTrace(const std::vector<std::string>& trace, bool finished) {
       --saved;
     }
   }
-  if (finished && saved != 0) Fail("screen saved and never restored", trace);
+  if (saved != 0) Fail("screen saved and never restored", trace);
 }
 
 // Every CreateDirectoryA call of the module, on its way to the recording double: its name
@@ -98,11 +98,7 @@ void PressEscapeInTime() {
   if (escapePressed || (calls < maxCalls && stand_in::ClockReading() < escapeTime)) return;
   escapePressed = true;
   theHost->answers.clear();  // the question gets the first button: Stop
-  INPUT_RECORD escape = {};
-  escape.EventType = KEY_EVENT;
-  escape.Event.KeyEvent.bKeyDown = TRUE;
-  escape.Event.KeyEvent.wVirtualKeyCode = VK_ESCAPE;
-  stand_in::ConsoleInput().push_back(escape);
+  stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
 }
 
 }  // namespace
@@ -157,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (question && escapePressed && theHost->answers.empty()) stopAnswered = true;
   };
   OpenPlugin(0, 0);
-  CheckTrace(host.trace, true);
+  CheckTrace(host.trace);
 
   // The cursor goes to the entry of the first folder made (record-only, every call that
   // was not failed on purpose makes one).
