@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scenarios/table.h"
 #include "runs.h"
 
 namespace console_test {
@@ -23,7 +24,6 @@ const char* const settingNames[] = {"as_typed", "upper", "capital"};
 // table's escapes) and the entries made first.
 struct Typed {
   std::string name;
-  std::string only;  // the one side its case runs on, when it says so
   Lines texts;
   std::vector<std::pair<std::string, bool>> before;
 };
@@ -49,48 +49,31 @@ std::vector<Trial> trials;
 std::map<std::string, std::pair<Report, Report>> reports;  // plug-in, program
 
 // Cases of the scenario table with a typed text on an ordinary panel, each set of texts
-// and entries once.
+// and entries once. The table's reader gives each "type TEXT" as the host's "answer 2 TEXT".
 std::vector<Typed> ReadScenarios() {
+  const std::string typedLine = "answer 2 ";
   std::vector<Typed> found;
-  Typed current;
-  bool inSetup = false;
-  bool pluginPanel = false;
   std::set<std::string> seen;
-  auto finish = [&] {
-    if (current.texts.empty() || pluginPanel || (!current.only.empty() && current.only != side.Name()))
-      return;
+  for (const scenarios::Case& scenario : scenarios::ReadTable(kTop / "tests" / "scenarios" / "scenarios.txt").cases) {
+    if (scenario.only && scenario.only->first != side.Name()) continue;
+    Typed current;
+    current.name = scenario.name;
+    bool pluginPanel = false;
+    for (const std::string& line : scenario.setup) {
+      if (StartsWith(line, typedLine)) {
+        current.texts.push_back(line.substr(typedLine.size()));
+      } else if (StartsWith(line, "dir ") || StartsWith(line, "file ")) {
+        bool isFolder = StartsWith(line, "dir ");
+        current.before.push_back({line.substr(isFolder ? 4 : 5), isFolder});
+      } else if (line == "panel plugin") {
+        pluginPanel = true;
+      }
+    }
+    if (current.texts.empty() || pluginPanel) continue;
     std::string key = Join(current.texts, "\n") + "\n--\n";
     for (const auto& [name, isFolder] : current.before) key += name + (isFolder ? "/\n" : "\n");
     if (seen.insert(key).second) found.push_back(current);
-  };
-  bool inMacro = false;
-  for (const std::string& line : SplitLines(ReadFile(kTop / "tests" / "scenarios" / "scenarios.txt"))) {
-    if (inMacro) {
-      inMacro = line != "@end";
-      continue;
-    }
-    if (StartsWith(line, "@define ")) {
-      inMacro = true;
-    } else if (StartsWith(line, "[") && !line.empty() && line.back() == ']') {
-      finish();
-      current = Typed();
-      current.name = line.substr(1, line.size() - 2);
-      inSetup = true;
-      pluginPanel = false;
-    } else if (StartsWith(line, "--- ")) {
-      inSetup = false;
-    } else if (inSetup && StartsWith(line, "type ")) {
-      current.texts.push_back(line.substr(5));
-    } else if (inSetup && (StartsWith(line, "dir ") || StartsWith(line, "file "))) {
-      bool isFolder = StartsWith(line, "dir ");
-      current.before.push_back({line.substr(isFolder ? 4 : 5), isFolder});
-    } else if (inSetup && line == "panel plugin") {
-      pluginPanel = true;
-    } else if (inSetup && StartsWith(line, "only: ")) {
-      current.only = line.substr(6, line.find(' ', 6) - 6);
-    }
   }
-  finish();
   return found;
 }
 
