@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "host_run.h"
+#include "text.h"
 
 namespace host_runs {
 namespace {
+
+using scenarios::StartsWith;
 
 Side side;
 
@@ -26,12 +29,11 @@ const int kTimeout = 180;  // seconds: a request that Esc fails to stop is kille
 const size_t kNone = static_cast<size_t>(-1);
 
 bool Has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
-bool Begins(const std::string& line, const std::string& start) { return line.compare(0, start.size(), start) == 0; }
 
 // The first line at `from` or after it that begins with `start`; kNone when there is none.
 size_t Find(const Lines& trace, size_t from, const std::string& start) {
   for (size_t i = from; i < trace.size(); ++i)
-    if (Begins(trace[i], start)) return i;
+    if (StartsWith(trace[i], start)) return i;
   return kNone;
 }
 
@@ -39,7 +41,7 @@ size_t Find(const Lines& trace, size_t from, const std::string& start) {
 std::vector<size_t> Messages(const Lines& trace, bool withButtons) {
   std::vector<size_t> found;
   for (size_t i = 0; i < trace.size(); ++i)
-    if (Begins(trace[i], "ShowMessage ") && Has(trace[i], " buttons=0") != withButtons) found.push_back(i);
+    if (StartsWith(trace[i], "ShowMessage ") && Has(trace[i], " buttons=0") != withButtons) found.push_back(i);
   return found;
 }
 
@@ -106,7 +108,7 @@ TEST(HostRequest, AFewThousandFoldersShowProgressMessagesThatReturnAtOnce) {
     EXPECT_LT(at, refresh) << line;
     // Drawn and returned from: nothing was answered.
     ASSERT_LT(at + 1, run.trace.size());
-    EXPECT_FALSE(Begins(run.trace[at + 1], "  -> ")) << run.trace[at + 1];
+    EXPECT_FALSE(StartsWith(run.trace[at + 1], "  -> ")) << run.trace[at + 1];
   }
   EXPECT_TRUE(Messages(run.trace, true).empty()) << Shown(run);
   EXPECT_TRUE(RefreshFollows(run.trace, 0)) << Shown(run);

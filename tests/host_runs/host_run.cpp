@@ -1,8 +1,5 @@
 #include "host_run.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <system_error>
 
 #include "processes.h"
@@ -16,37 +13,18 @@ namespace fs = std::filesystem;
 
 const fs::path kTop = DORVIK_SOURCE_DIR;
 
-std::string WinPath(const fs::path& path) {
-  std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
-  std::replace(text.begin(), text.end(), '/', '\\');
-  return text;
-}
-
-// TEXT as one word of a POSIX shell.
-std::string ShellQuote(const std::string& text) {
-  bool safe = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_@%+=:,./-", c);
-  });
-  if (safe) return text;
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\"'\"'") : std::string(1, c);
-  return quoted + "'";
-}
-
 Lines HostCommand(const Side& side, const fs::path& folder) {
   fs::path lang = kTop / "lang" / "dorvikEng.lng";
   if (side.name == "native")
     return {(side.build / "testhost" / "testhost").string(), "--lang", lang.string(), "--case", folder.string()};
-  // The DLL alone in a folder of its own, as a user installs it. Wine has a console only on
-  // a terminal: script gives it a pseudo-terminal.
+  // The DLL alone in a folder of its own, as a user installs it.
   fs::path dll = side.build / "host_runs" / "dll" / "dorvik.dll";
   fs::create_directories(dll.parent_path());
   fs::copy_file(side.build / "dorvik.dll", dll, fs::copy_options::overwrite_existing);
-  Lines wine = {(kTop / "scripts" / "wine-run").string(), (side.build / "testhost" / "testhost.exe").string(),
-                "--dll", WinPath(dll), "--lang", WinPath(lang), "--case", WinPath(folder)};
-  Lines quoted;
-  for (const std::string& word : wine) quoted.push_back(ShellQuote(word));
-  return {"script", "-qec", scenarios::Join(quoted, " "), "/dev/null"};
+  using scenarios::WinPath;
+  return scenarios::OnPseudoTerminal({(kTop / "scripts" / "wine-run").string(),
+                                      (side.build / "testhost" / "testhost.exe").string(), "--dll",
+                                      WinPath(dll), "--lang", WinPath(lang), "--case", WinPath(folder)});
 }
 
 }  // namespace

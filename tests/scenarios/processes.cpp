@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -128,6 +129,25 @@ Finished Collect(const Lines& command, ChildOptions options, int timeout, bool k
 }
 
 // Runs JOB(i) for every i below COUNT, on up to WORKERS threads at once.
+namespace {
+
+// TEXT as one word of a POSIX shell.
+std::string ShellQuote(const std::string& text) {
+  if (text.empty()) return "''";
+  bool safe = std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || (c && std::strchr("_@%+=:,./-", c));
+  });
+  return safe ? text : "'" + ReplaceAll(text, "'", "'\"'\"'") + "'";
+}
+
+}  // namespace
+
+Lines OnPseudoTerminal(const Lines& command) {
+  Lines quoted;
+  for (const std::string& word : command) quoted.push_back(ShellQuote(word));
+  return {"script", "-qec", Join(quoted, " "), "/dev/null"};
+}
+
 void ForEachInParallel(size_t count, size_t workers, const std::function<void(size_t)>& job) {
   std::atomic<size_t> next{0};
   std::vector<std::thread> threads;

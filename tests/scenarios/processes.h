@@ -30,6 +30,10 @@ struct Finished {
 };
 
 Finished Collect(const Lines& command, ChildOptions options, int timeout, bool keepInput);
+// The command run on a pseudo-terminal of its own, by script: Wine has a console only on
+// a terminal.
+Lines OnPseudoTerminal(const Lines& command);
+
 void ForEachInParallel(size_t count, size_t workers, const std::function<void(size_t)>& job);
 size_t Processors();
 

@@ -35,17 +35,6 @@ Outputs RunNative(const fs::path& build, const Options& options, const Lines& fo
 
 namespace {
 
-std::string WinPath(const fs::path& path) { return "Z:" + ReplaceAll(Absolute(path).string(), "/", "\\"); }
-
-// TEXT as one word of a POSIX shell.
-std::string ShellQuote(const std::string& text) {
-  if (text.empty()) return "''";
-  bool safe = std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || (c && std::strchr("_@%+=:,./-", c));
-  });
-  return safe ? text : "'" + ReplaceAll(text, "'", "'\"'\"'") + "'";
-}
-
 // wine-run owns the Wine environment: the prefix and the locale.
 std::string WineRun() { return (kTop / "scripts" / "wine-run").string(); }
 
@@ -71,17 +60,13 @@ Outputs RunWine(const fs::path& build, const fs::path& dll, const Options& optio
   ForEachInParallel(groups.size(), groups.size(), [&](size_t g) {
     Lines command = {WineRun(), host, "--dll", WinPath(dll), "--lang", WinPath(options.lang)};
     for (const std::string& folder : groups[g]) command.insert(command.end(), {"--case", WinPath(folder)});
-    Lines quoted;
-    for (const std::string& word : command) quoted.push_back(ShellQuote(word));
     ChildOptions child;
     child.folder = groups[g][0];
     try {
-      // Wine has a console only on a terminal: script gives it a pseudo-terminal. Its
-      // standard input stays open until the host is done: at the end of its input script
+      // Standard input stays open until the host is done: at the end of its input script
       // would pass an end-of-file character to the terminal, which Wine's console reads
       // as a key, in among the keys the module queues.
-      Finished done = Collect({"script", "-qec", Join(quoted, " "), "/dev/null"}, child,
-                              options.timeout, true);
+      Finished done = Collect(OnPseudoTerminal(command), child, options.timeout, true);
       said[g] = done.output;
       if (done.signalled) said[g] += "\nkilled after " + std::to_string(options.timeout) + " s";
     } catch (const std::exception& error) {

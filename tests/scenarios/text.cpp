@@ -200,4 +200,6 @@ fs::path Absolute(const fs::path& path) {
   return text;
 }
 
+std::string WinPath(const fs::path& path) { return "Z:" + ReplaceAll(Absolute(path).string(), "/", "\\"); }
+
 }  // namespace scenarios

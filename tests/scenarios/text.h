@@ -44,5 +44,7 @@ std::optional<Lines> ReadLines(const fs::path& path);
 Lines MustReadLines(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& content);
 fs::path Absolute(const fs::path& path);
+// The path as Wine names it, on its drive Z: (the machine's root).
+std::string WinPath(const fs::path& path);
 
 }  // namespace scenarios
