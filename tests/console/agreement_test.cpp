@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../scenarios/processes.h"
 #include "../scenarios/table.h"
 #include "runs.h"
 
@@ -141,7 +142,7 @@ void RunHosts(const std::vector<const Trial*>& runs) {
   // The DLL alone in its folder, as a user installs it.
   fs::path module = FreshFolder("agree-dll") / "dorvik.dll";
   if (side.wine) fs::copy_file(side.Module(), module);
-  InParallel(groups.size(), groups.size(), [&](size_t g) {
+  scenarios::ForEachInParallel(groups.size(), groups.size(), [&](size_t g) {
     Command command = side.HostCommand(groups[g], module);
     RunToEnd(command, groups[g].front() / "host-stdout", groups[g].front() / "host-stderr");
   });
@@ -171,8 +172,7 @@ Report RunProgram(Trial& trial) {
   report.tree = outcome.tree;
   static const std::regex failure("^dorvik: cannot create \"(.*)\": .* \\(([0-9]+)\\)$");
   static const std::regex refused("^dorvik: refused \".*\": (.*); nothing was made$");
-  for (const std::string& line : SplitLines(outcome.errors)) {
-    std::string text = line.substr(0, line.size() - (side.wine && !line.empty() && line.back() == '\r'));
+  for (const std::string& text : SplitLines(outcome.errors)) {
     std::smatch match;
     if (std::regex_match(text, match, failure)) {
       report.failures.push_back(Escape(FromAnsi(match[1].str())) + " (" + match[2].str() + ")");
@@ -207,7 +207,7 @@ void RunAgreement() {
   }
   RunHosts(runs);
   std::mutex lock;
-  InParallel(trials.size(), Workers(), [&](size_t i) {
+  scenarios::ForEachInParallel(trials.size(), Workers(), [&](size_t i) {
     Report program = RunProgram(trials[i]);
     Report plugin = ReadHostReport(trials[i]);
     std::lock_guard<std::mutex> hold(lock);

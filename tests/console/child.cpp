@@ -6,16 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <exception>
-#include <fstream>
 #include <functional>
-#include <mutex>
-#include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "../scenarios/processes.h"
 
 extern char** environ;
 
@@ -113,40 +109,8 @@ Ended Finish(Running& running) {
   return WaitFor(running.pid);
 }
 
-size_t Workers() { return std::max(2u, std::min(8u, std::thread::hardware_concurrency())); }
+size_t Workers() { return std::max<size_t>(2, std::min<size_t>(8, scenarios::Processors())); }
 
-void InParallel(size_t count, size_t workers, const std::function<void(size_t)>& job) {
-  std::atomic<size_t> next(0);
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  std::vector<std::thread> threads;
-  for (size_t w = 0; w < std::min(workers, count); ++w) {
-    threads.emplace_back([&] {
-      for (size_t i; (i = next++) < count;) {
-        try {
-          job(i);
-        } catch (...) {
-          std::lock_guard<std::mutex> hold(failureLock);
-          if (!failure) failure = std::current_exception();
-        }
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  if (!file) throw std::runtime_error("cannot write " + path.string());
-}
+std::string ReadFile(const fs::path& path) { return scenarios::ReadFile(path).value_or(""); }
 
 }  // namespace console_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../scenarios/text.h"
+
 namespace console_test {
 
 namespace fs = std::filesystem;
@@ -37,11 +39,11 @@ struct Running {
 Running Start(const Command& command, const fs::path& error);
 Ended Finish(Running& running);  // closes the pipe and waits
 
-// Runs `job` for each of 0 to count-1 on up to `workers` threads; an exception in a job is rethrown at the end.
-void InParallel(size_t count, size_t workers, const std::function<void(size_t)>& job);
+// How many child processes the tests run at once (scenarios::ForEachInParallel runs them).
 size_t Workers();
 
+// The file's bytes; empty when it cannot be read.
 std::string ReadFile(const fs::path& path);
-void WriteFile(const fs::path& path, const std::string& text);
+using scenarios::WriteFile;
 
 }  // namespace console_test

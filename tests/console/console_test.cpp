@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../scenarios/processes.h"
 #include "runs.h"
 #include "table.h"
 
@@ -39,7 +40,7 @@ void RunTable() {
   for (const Case& c : table)
     if (RunsHere(c)) runs.push_back(&c);
   std::mutex lock;
-  InParallel(runs.size(), Workers(), [&](size_t i) {
+  scenarios::ForEachInParallel(runs.size(), Workers(), [&](size_t i) {
     const Case& c = *runs[i];
     try {
       fs::path folder = FreshFolder("table/" + c.name);

@@ -1,9 +1,10 @@
 #include "sides.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "../scenarios/text.h"
 
 namespace console_test {
 
@@ -11,11 +12,13 @@ const fs::path kTop = DORVIK_SOURCE_DIR;
 
 namespace {
 
-// Under Wine, a path as the Windows program names it.
-std::string WindowsPath(const fs::path& path) {
-  std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
-  std::replace(text.begin(), text.end(), '/', '\\');
-  return text;
+using scenarios::WinPath;
+
+// The side's way to start a program of its build: under Wine through wine-run, which owns
+// Wine's environment (its prefix, and the locale that gives it the code pages 437/1252).
+std::vector<std::string> Starting(const Side& side, const fs::path& program) {
+  if (side.wine) return {(kTop / "scripts" / "wine-run").string(), program.string()};
+  return {program.string()};
 }
 
 void CollectTree(const fs::path& folder, const std::string& prefix,
@@ -37,43 +40,29 @@ fs::path Side::Console() const { return build / "console" / (wine ? "dorvik.exe"
 fs::path Side::Host() const { return build / "testhost" / (wine ? "testhost.exe" : "testhost"); }
 fs::path Side::Module() const { return build / "dorvik.dll"; }
 
-std::map<std::string, std::string> Side::Environment() const {
-  if (!wine) return {};
-  // Wine takes its code pages (437 and 1252 here) and the encoding of file names from
-  // the locale; C.UTF-8 is always there.
-  const char* prefix = std::getenv("DORVIK_WINEPREFIX");
-  return {{"LC_ALL", "C.UTF-8"},
-          {"WINEPREFIX", prefix ? prefix : (kTop / "build" / "wineprefix").string()},
-          {"WINEDEBUG", "-all"},
-          {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
-}
-
 Command Side::ConsoleCommand(const std::vector<std::string>& arguments, const fs::path& folder,
                              const std::map<std::string, std::string>& environment) const {
   Command command;
-  if (wine) command.arguments.push_back("wine");
-  command.arguments.push_back(Console().string());
+  command.arguments = Starting(*this, Console());
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.folder = folder;
-  command.environment = Environment();
-  for (const auto& [name, value] : environment) command.environment[name] = value;
+  command.environment = environment;
   return command;
 }
 
 Command Side::HostCommand(const std::vector<fs::path>& cases, const fs::path& module) const {
   Command command;
   fs::path lang = kTop / "lang" / "dorvikEng.lng";
+  command.arguments = Starting(*this, Host());
   if (wine)
-    command.arguments = {"wine", Host().string(), "--dll", WindowsPath(module), "--lang",
-                         WindowsPath(lang)};
+    command.arguments.insert(command.arguments.end(), {"--dll", WinPath(module), "--lang", WinPath(lang)});
   else
-    command.arguments = {Host().string(), "--lang", lang.string()};
+    command.arguments.insert(command.arguments.end(), {"--lang", lang.string()});
   for (const fs::path& folder : cases) {
     command.arguments.push_back("--case");
-    command.arguments.push_back(wine ? WindowsPath(folder) : folder.string());
+    command.arguments.push_back(wine ? WinPath(folder) : folder.string());
   }
   command.folder = cases.empty() ? fs::path() : cases.front();
-  command.environment = Environment();
   return command;
 }
 

@@ -29,7 +29,6 @@ struct Side {
   // The stand-in host on the case folders given, each with its setup.txt; under Wine it
   // loads the plug-in `module`.
   Command HostCommand(const std::vector<fs::path>& cases, const fs::path& module) const;
-  std::map<std::string, std::string> Environment() const;
 
   // An argument as the side's command line passes it: natively the ANSI bytes, under
   // Wine the UTF-8 that Wine turns into the program's characters. None when the

@@ -26,7 +26,7 @@ class TableReader {
     if (StartsWith(line, "#")) return;
     if (StartsWith(line, "[") && line.back() == ']') return StartCase(line);
     if (cases_.empty()) {
-      if (!Trimmed(line).empty()) Fail("text outside a case");
+      if (!Strip(line).empty()) Fail("text outside a case");
       return;
     }
     if (StartsWith(line, "--- ")) return StartSection(line.substr(4));
@@ -61,7 +61,7 @@ class TableReader {
   }
 
   void ReadSetup(const std::string& line) {
-    if (Trimmed(line).empty()) return;
+    if (Strip(line).empty()) return;
     size_t space = line.find(' ');
     std::string verb = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : line.substr(space + 1);

@@ -135,29 +135,4 @@ std::string Escape(const Text& text) {
   return escaped;
 }
 
-Lines SplitLines(const std::string& text, char separator) {
-  Lines lines;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-    lines.push_back(text.substr(start, at - start));
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::string Join(const Lines& lines, const std::string& separator) {
-  std::string joined;
-  for (size_t i = 0; i < lines.size(); ++i) joined += (i ? separator : "") + lines[i];
-  return joined;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.compare(0, start.size(), start) == 0;
-}
-
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace console_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../scenarios/text.h"
+
 namespace console_test {
 
 using Text = std::u32string;
@@ -25,9 +27,10 @@ Text Unescape(const std::string& escaped, Text (*fromByte)(const std::string&) =
 // of its ANSI byte, or <u+XXXX> when it has none.
 std::string Escape(const Text& text);
 
-Lines SplitLines(const std::string& text, char separator = '\n');
-std::string Join(const Lines& lines, const std::string& separator);
-bool StartsWith(const std::string& text, const std::string& start);
-std::string Trimmed(const std::string& text);  // without spaces at either end
+// The scenario runner's text helpers.
+using scenarios::Join;
+using scenarios::SplitLines;
+using scenarios::StartsWith;
+using scenarios::Strip;
 
 }  // namespace console_test

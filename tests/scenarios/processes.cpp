@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -150,12 +152,22 @@ Lines OnPseudoTerminal(const Lines& command) {
 
 void ForEachInParallel(size_t count, size_t workers, const std::function<void(size_t)>& job) {
   std::atomic<size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
   std::vector<std::thread> threads;
   for (size_t t = 0; t < std::min(std::max<size_t>(workers, 1), count); ++t)
     threads.emplace_back([&] {
-      for (size_t i; (i = next++) < count;) job(i);
+      for (size_t i; (i = next++) < count;) {
+        try {
+          job(i);
+        } catch (...) {
+          std::lock_guard<std::mutex> hold(failureLock);
+          if (!failure) failure = std::current_exception();
+        }
+      }
     });
   for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 size_t Processors() {

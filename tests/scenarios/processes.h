@@ -34,6 +34,8 @@ Finished Collect(const Lines& command, ChildOptions options, int timeout, bool k
 // a terminal.
 Lines OnPseudoTerminal(const Lines& command);
 
+// Runs `job` for each of 0 to count-1 on up to `workers` threads; the first exception a
+// job throws is thrown again once all are done.
 void ForEachInParallel(size_t count, size_t workers, const std::function<void(size_t)>& job);
 size_t Processors();
 
