@@ -85,12 +85,6 @@ bool MayLeaveItsFolder(const std::string& text) {
   return StartsWith(path, "\\") || StartsWith(path, "/") || path.find(':') != std::string::npos;
 }
 
-std::string SafeName(std::string name) {
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
 // ---- the plug-in's side -----------------------------------------------------------------
 
 // The case's name keys its registry values: kept short, since the module's own key
@@ -116,7 +110,7 @@ Report ReadHostReport(const Trial& trial) {
     report.problem = "the host wrote no trace";
     return report;
   }
-  report.tree = Tree(folder / "work", DecodePluginName, side);
+  report.tree = side.Tree(folder / "work", true);
   static const std::regex failure(
       "^ShowMessage flags=3 help=null items=msg5,msg6,\"(.*)\",msg7 count=4 buttons=1 lasterror=([0-9]+)$");
   static const std::regex warning("^ShowMessage flags=1 help=null items=\"\",msg([0-9]+),msg7 count=3 buttons=1$");
@@ -156,7 +150,7 @@ Report RunProgram(Trial& trial) {
   fs::create_directories(folder / "work");
   for (const auto& [name, isFolder] : trial.typed->before)
     MakeEntry(folder / "work", side.EncodeName(Unescape(name, FromOem)), isFolder);
-  report.treeBefore = Tree(folder / "work", DecodeConsoleName, side);
+  report.treeBefore = side.Tree(folder / "work");
   std::vector<std::string> arguments;
   if (trial.setting == Upper) arguments.push_back("--upper");
   if (trial.setting == Capital) arguments.push_back("--capital");

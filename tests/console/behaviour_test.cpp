@@ -23,8 +23,8 @@ struct Streamed {
 };
 
 // `afterBlock`, when given, is called after each block read with the lines so far.
-Streamed ReadAll(int descriptor, const std::string& lineEnd,
-                 const std::function<void(size_t)>& afterBlock = nullptr) {
+Streamed ReadAll(int descriptor, const std::function<void(size_t)>& afterBlock = nullptr) {
+  const std::string lineEnd = side.LineEnd();
   Streamed streamed;
   std::string pending;
   char block[65536];
@@ -64,7 +64,7 @@ Sampled ListAndSample(const fs::path& folder, const std::string& text, size_t li
   Running running = Start(side.ConsoleCommand({"--list", text}, folder / "work", environment),
                           folder / "stderr");
   Sampled sampled;
-  sampled.streamed = ReadAll(running.output, side.LineEnd(), [&](size_t done) {
+  sampled.streamed = ReadAll(running.output, [&](size_t done) {
     if (sampled.early < 0 && done >= lines) sampled.early = ResidentKilobytes(running.pid);
     if (later != 0 && sampled.late < 0 && done >= later) sampled.late = ResidentKilobytes(running.pid);
   });
@@ -179,7 +179,7 @@ TEST(Console, InterruptStopsBetweenTwoPaths) {
   Running running =
       Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"), folder / "stderr");
   bool sent = false;
-  Streamed streamed = ReadAll(running.output, side.LineEnd(), [&](size_t) {
+  Streamed streamed = ReadAll(running.output, [&](size_t) {
     if (!sent) kill(running.pid, SIGINT);
     sent = true;
   });

@@ -113,11 +113,8 @@ class TableCase : public ConsoleTable {
 void RegisterTableTests() {
   table = ReadTable(kTop / "tests" / "console" / "cases.txt");
   for (const Case& c : table) {
-    std::string name = c.name;
-    for (char& ch : name)
-      if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     const Case* pointer = &c;
-    ::testing::RegisterTest("ConsoleTable", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+    ::testing::RegisterTest("ConsoleTable", SafeName(c.name).c_str(), nullptr, nullptr, __FILE__, __LINE__,
                             [pointer]() -> ConsoleTable* { return new TableCase(pointer); });
   }
 }

@@ -1,5 +1,6 @@
 #include "runs.h"
 
+#include <cctype>
 #include <system_error>
 
 namespace console_test {
@@ -23,8 +24,14 @@ Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& argum
                            folder / "stderr");
   outcome.output = ReadFile(folder / "stdout");
   outcome.errors = ReadFile(folder / "stderr");
-  outcome.tree = Tree(work, DecodeConsoleName, side);
+  outcome.tree = side.Tree(work);
   return outcome;
+}
+
+std::string SafeName(std::string name) {
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 Lines OutputLines(const std::string& bytes) {

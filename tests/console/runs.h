@@ -16,6 +16,9 @@ extern Side side;
 // A fresh empty folder below the build's scratch folder for the console tests.
 fs::path FreshFolder(const std::string& name);
 
+// A case's name as a test's or a folder's: letters and digits, '_' for anything else.
+std::string SafeName(std::string name);
+
 struct Outcome {
   Ended ended;
   std::string output;  // the raw bytes

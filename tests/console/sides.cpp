@@ -21,13 +21,14 @@ std::vector<std::string> Starting(const Side& side, const fs::path& program) {
   return {program.string()};
 }
 
-void CollectTree(const fs::path& folder, const std::string& prefix,
-                 Text (*decode)(const Side&, const std::string&), const Side& side, Lines& lines) {
+void CollectTree(const Side& side, const fs::path& folder, const std::string& prefix,
+                 bool pluginNames, Lines& lines) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    std::string name = prefix + Escape(decode(side, entry.path().filename().string()));
+    std::string bytes = entry.path().filename().string();
+    std::string name = prefix + Escape(pluginNames ? side.DecodePluginName(bytes) : side.DecodeName(bytes));
     if (entry.is_directory() && !entry.is_symlink()) {
       lines.push_back(name + "/");
-      CollectTree(entry.path(), name + "/", decode, side, lines);
+      CollectTree(side, entry.path(), name + "/", pluginNames, lines);
     } else {
       lines.push_back(name);
     }
@@ -84,12 +85,9 @@ Text Side::DecodePluginName(const std::string& bytes) const {
   return wine ? FromUtf8(bytes) : FromOem(bytes);
 }
 
-Text DecodeConsoleName(const Side& side, const std::string& bytes) { return side.DecodeName(bytes); }
-Text DecodePluginName(const Side& side, const std::string& bytes) { return side.DecodePluginName(bytes); }
-
-Lines Tree(const fs::path& folder, Text (*decode)(const Side&, const std::string&), const Side& side) {
+Lines Side::Tree(const fs::path& folder, bool pluginNames) const {
   Lines lines;
-  CollectTree(folder, "", decode, side, lines);
+  CollectTree(*this, folder, "", pluginNames, lines);
   std::sort(lines.begin(), lines.end());
   return lines;
 }

@@ -39,16 +39,14 @@ struct Side {
   std::string EncodeName(const Text& text) const;
   Text DecodeName(const std::string& bytes) const;
   Text DecodePluginName(const std::string& bytes) const;
+
+  // Every entry below `folder`, one relative name a line in the tables' escapes, sorted;
+  // folders end with a slash. Names decoded as the plug-in's, or as the program's.
+  Lines Tree(const fs::path& folder, bool pluginNames = false) const;
 };
 
 // The project's top folder.
 extern const fs::path kTop;
-
-// Every entry below `folder`, one relative name a line in the tables' escapes, sorted;
-// folders end with a slash.
-Lines Tree(const fs::path& folder, Text (*decode)(const Side&, const std::string&), const Side& side);
-Text DecodeConsoleName(const Side& side, const std::string& bytes);
-Text DecodePluginName(const Side& side, const std::string& bytes);
 
 // Makes the setup's entry (a folder, or an empty file) and its parents below `folder`.
 void MakeEntry(const fs::path& folder, const std::string& name, bool isFolder);
