@@ -17,26 +17,7 @@ namespace {
 
 size_t statusWidth = 0;  // the status line's length while it is the last thing drawn
 
-void Write(const std::string& text) {
-#ifdef _WIN32
-  // On a console, the host's texts are in the OEM code page, whatever the console's
-  // output page is set to.
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (host.display == stdout && GetConsoleMode(output, &mode)) {
-    std::fflush(stdout);
-    int length = MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::vector<wchar_t> wide(length > 0 ? length : 1);
-    MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    DWORD written = 0;
-    WriteConsoleW(output, wide.data(), static_cast<DWORD>(length), &written, nullptr);
-    return;
-  }
-#endif
-  std::string shown = TerminalText(text);
-  std::fwrite(shown.data(), 1, shown.size(), host.display);
-  std::fflush(host.display);
-}
+void Write(const std::string& text) { WriteDisplay(host.display, text); }
 
 }  // namespace
 

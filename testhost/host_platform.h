@@ -3,6 +3,7 @@
 // host_platform_windows.cpp and host_platform_posix.cpp each implement all of it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ bool UseCodePages(int oem, int ansi);
 bool UseClock(bool fake, uint32_t start, uint32_t step);
 // A text in the console's code page as the terminal shows it (UTF-8).
 std::string TerminalText(const std::string& text);
+// Writes a text in the console's code page to `display`: on a console as its characters,
+// elsewhere as TerminalText gives it.
+void WriteDisplay(FILE* display, const std::string& text);
 // The terminal's width in columns (80 when it cannot be told).
 int TerminalColumns();
 

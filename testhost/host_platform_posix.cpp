@@ -143,6 +143,12 @@ std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   return events;
 }
 
+void WriteDisplay(FILE* display, const std::string& text) {
+  std::string shown = TerminalText(text);
+  std::fwrite(shown.data(), 1, shown.size(), display);
+  std::fflush(display);
+}
+
 int TerminalColumns() {
   winsize size{};
   for (int fd : {STDOUT_FILENO, STDIN_FILENO})

@@ -37,15 +37,37 @@ bool UseCodePages(int oem, int ansi) {
 
 bool UseClock(bool fake, uint32_t, uint32_t) { return !fake; }
 
-std::string TerminalText(const std::string& text) {
+// The host's texts are in the OEM code page, whatever the console's output page is set to.
+std::wstring FromOem(const std::string& text) {
   int length = MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return text;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
   MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string TerminalText(const std::string& text) {
+  std::wstring wide = FromOem(text);
+  int length = static_cast<int>(wide.size());
+  if (length == 0) return text;
   int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(std::max(size, 0)), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, out.data(), size, nullptr, nullptr);
   return out;
+}
+
+void WriteDisplay(FILE* display, const std::string& text) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (display == stdout && GetConsoleMode(output, &mode)) {
+    std::fflush(stdout);
+    std::wstring wide = FromOem(text);
+    DWORD written = 0;
+    WriteConsoleW(output, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  std::string shown = TerminalText(text);
+  std::fwrite(shown.data(), 1, shown.size(), display);
+  std::fflush(display);
 }
 
 DWORD LastError() { return GetLastError(); }
