@@ -8,6 +8,7 @@
 
 #include "host_platform.h"
 #include "keys.h"
+#include "sandbox.h"
 
 namespace testhost {
 
@@ -255,9 +256,19 @@ std::string ErrorDescription(DWORD code) {
 }
 
 bool LoadModule(const std::string& path, Module& module) {
+  bool sandboxed = !host.sandboxRoots.empty();
+  if (sandboxed && !PrepareSandbox(host.sandboxRoots)) {
+    Flag("SANDBOX CANNOT BE SET UP: the module is not loaded");
+    return false;
+  }
   module.library = LoadLibraryA(path.c_str());
   if (!module.library) {
     Flag(Format("LoadLibraryA failed error=%u", GetLastError()));
+    return false;
+  }
+  if (sandboxed && !ModuleIsSandboxed(module.library)) {
+    Flag("SANDBOX NOT IN PLACE: the module's CreateDirectoryA is not the guard's; not called");
+    UnloadModule(module);
     return false;
   }
   bool ok = true;

@@ -70,6 +70,7 @@ struct Host {
   std::string presetText;  // interactive: the text typed into the dialog, when given
   bool hasPresetText = false;
   bool keyboard = true;    // interactive: keys can be read; without, a message takes its first button
+  std::vector<std::string> sandboxRoots;  // ./try: the module makes folders only below these
 
   std::vector<std::string> trace;
   std::vector<std::string> problems;  // the trace lines that show a fault, for the interactive mode

@@ -16,6 +16,9 @@
 //       request runs, Esc reaches the module; a message waits for a key. With --no-keys
 //       (no keyboard) each message takes its first button. The drawing, on the terminal or
 //       in FILE, is UTF-8.
+//   --sandbox ROOT    (repeatable; the Windows build) the module's CreateDirectoryA
+//       refuses, with access denied, every folder whose full path is not below a ROOT
+//       such as M:\ ; the host fails to load the module when it cannot guard it.
 //   --codepages OEM,ANSI    the console's code pages (437,1252 or 866,1251): the Linux
 //       build switches its stand-in to them; the Windows build only checks that the
 //       system has them (under Wine the locale chooses them).
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
     else if (argument == "--text") host.presetText = value(), host.hasPresetText = true;
     else if (argument == "--no-keys") host.keyboard = false;
     else if (argument == "--codepages") codePages = value();
+    else if (argument == "--sandbox") host.sandboxRoots.push_back(value());
     else {
       std::fprintf(stderr, "testhost: unknown argument %s\n", argument.c_str());
       return 2;
