@@ -5,6 +5,7 @@
 
 #include "console_platform.h"
 #include "numbers.h"
+#include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
 
@@ -38,7 +39,7 @@ void WriteFailure(const char* name, DWORD code) {
 }
 
 bool IsFolder(const char* name) {
-  DWORD attributes = GetFileAttributesA(name);
+  DWORD attributes = os.GetFileAttributesA(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -96,7 +97,7 @@ void DrawProgress(const ConsoleRun* run, const Request* request) {
 void PollConsole(Request* request) {
   ConsoleRun* run = RunOf(request);
   if (stopPresses > 0) Stop(request);
-  DWORD now = GetTickCount();
+  DWORD now = os.GetTickCount();
   if (run->stopAfterMilliseconds != 0 && now - run->startTick >= run->stopAfterMilliseconds)
     Stop(request);
   if (request->stop || !run->showProgress) return;
@@ -128,7 +129,7 @@ void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   bool listsOnScreen =
       OutputIsConsole(StandardOutput) && (options->verbose || options->action == ActionList);
   run->showProgress = !options->quiet && OutputIsConsole(StandardError) && !listsOnScreen;
-  run->startTick = GetTickCount();
+  run->startTick = os.GetTickCount();
   ReadTestStop(run);
 }
 

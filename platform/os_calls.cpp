@@ -3,10 +3,33 @@
 namespace {
 
 const OsCalls systemCalls = {
-    CreateDirectoryA,   GetLastError,      SetLastError,     RegOpenKeyExA,
-    RegQueryValueExA,   RegCloseKey,       OemToCharA,       CharToOemA,
-    CharUpperA,         CharLowerA,        GetStdHandle,     WriteConsoleInputA,
-    GetNumberOfConsoleInputEvents,         PeekConsoleInputA, ReadConsoleInputA,
+    CreateDirectoryA,
+    GetFileAttributesA,
+    GetLastError,
+    SetLastError,
+    FormatMessageA,
+    RegOpenKeyExA,
+    RegQueryValueExA,
+    RegCloseKey,
+    OemToCharA,
+    CharToOemA,
+    CharUpperA,
+    CharLowerA,
+    GetACP,
+    GetStdHandle,
+    WriteConsoleInputA,
+    GetNumberOfConsoleInputEvents,
+    PeekConsoleInputA,
+    ReadConsoleInputA,
+    GetConsoleMode,
+    WriteFile,
+    SetConsoleCtrlHandler,
+#ifdef _WIN32
+    WriteConsoleW,
+    MultiByteToWideChar,
+    WideCharToMultiByte,
+#endif
+    GetEnvironmentVariableA,
     GetTickCount,
 };
 

@@ -1,5 +1,6 @@
 // The platform under the host in the Linux build: the module linked in, and the Win32
-// calls it makes are the POSIX stand-in's (platform/stand_in.h).
+// calls it makes are the POSIX platform's, but for the console input, which the host
+// plays itself through the queue of os_doubles (and the clock, when a case fakes it).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "error_codes.h"
 #include "host_platform.h"
 #include "keys.h"
+#include "os_doubles.h"
 #include "platform.h"
 #include "stand_in.h"
 
@@ -48,6 +51,7 @@ void InitPlatform() {
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
   signal(SIGHUP, OnStopSignal);
+  os_doubles::UseConsoleInput();
 }
 
 int oemPage = 437, ansiPage = 1252;
@@ -62,7 +66,7 @@ bool UseCodePages(int oem, int ansi) {
 }
 
 bool UseClock(bool fake, uint32_t start, uint32_t step) {
-  fake ? stand_in::SetFakeClock(start, step) : stand_in::UseRealClock();
+  fake ? os_doubles::UseFakeClock(start, step) : os_doubles::UseRealClock();
   return true;
 }
 
@@ -132,14 +136,14 @@ std::string CurrentFolder() {
   return getcwd(path, sizeof path) ? path : "?";
 }
 
-void FlushConsoleInput() { stand_in::ConsoleInput().clear(); }
+void FlushConsoleInput() { os_doubles::ConsoleInput().clear(); }
 
 int SettleConsoleInput() { return 0; }
 
 std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   available = true;
-  std::vector<INPUT_RECORD> events = stand_in::ConsoleInput();
-  stand_in::ConsoleInput().clear();
+  std::vector<INPUT_RECORD> events = os_doubles::ConsoleInput();
+  os_doubles::ConsoleInput().clear();
   return events;
 }
 
@@ -157,7 +161,7 @@ int TerminalColumns() {
 }
 
 bool WriteConsoleEvents(const std::vector<INPUT_RECORD>& events) {
-  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  std::vector<INPUT_RECORD>& input = os_doubles::ConsoleInput();
   input.insert(input.end(), events.begin(), events.end());
   return true;
 }
@@ -205,7 +209,7 @@ void SetKeyboardRaw(bool raw) {
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
   keyboard.raw = raw;
-  stand_in::SetConsoleInputFeeder(raw ? FeedTypedKeys : nullptr);
+  os_doubles::SetConsoleInputFeeder(raw ? FeedTypedKeys : nullptr);
 }
 
 void RestoreKeyboard() {
@@ -218,7 +222,7 @@ int ReadKey() {
   bool wasRaw = keyboard.raw;
   SetKeyboardRaw(true);
   int key = 0;
-  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  std::vector<INPUT_RECORD>& input = os_doubles::ConsoleInput();
   while (key == 0) {
     bool open = TakeTypedKeys();
     while (key == 0 && !input.empty()) {
@@ -234,14 +238,8 @@ int ReadKey() {
 }
 
 std::string ErrorDescription(DWORD code) {
-  switch (code) {
-    case 3: return "The system cannot find the path specified.";
-    case 5: return "Access is denied.";
-    case 123: return "The filename, directory name, or volume label syntax is incorrect.";
-    case 183: return "Cannot create a file when that file already exists.";
-    case 206: return "The filename or extension is too long.";
-    default: return Format("error %u", code);
-  }
+  const ErrorCode* known = FindErrorCode(code);
+  return known ? known->text : Format("error %u", code);
 }
 
 bool LoadModule(const std::string&, Module& module) {

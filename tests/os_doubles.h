@@ -1,6 +1,7 @@
-// Stand-ins for the module's CreateDirectoryA, put into the table of Win32 calls the
-// module makes, so that they work alike in both builds: a call that fails on purpose, names
-// recorded instead of made, and an observer of every call.
+// Test doubles of the system calls, put into the `os` table so that they work alike in
+// both builds (the win32 tests run the same under Wine): a CreateDirectoryA that fails on
+// purpose, records names instead of making them or lets an observer see every call; a
+// fake clock; a console input queue; console output that fails on purpose.
 #pragma once
 
 #include <string>
@@ -22,7 +23,28 @@ void OnCreateDirectory(void (*observer)(const char* name, int call));
 const std::vector<std::string>& Calls();
 const std::vector<std::string>& Made();
 
-// The system's own calls back in the table; counts and names forgotten.
+// GetTickCount: starts at `start` and advances by `stepPerCall` after each reading.
+void UseFakeClock(DWORD start, DWORD stepPerCall);
+// The fake clock's time, without advancing it.
+DWORD ClockReading();
+// The system's clock back.
+void UseRealClock();
+
+// The console input: one queue, as a console has. WriteConsoleInputA appends to it,
+// ReadConsoleInputA takes from its front, PeekConsoleInputA and
+// GetNumberOfConsoleInputEvents look at it; GetStdHandle(STD_INPUT_HANDLE) is its handle.
+std::vector<INPUT_RECORD>& UseConsoleInput();
+std::vector<INPUT_RECORD>& ConsoleInput();
+// Called before each reading call looks at the queue, so that a host in a terminal can
+// put the keys typed meanwhile into it; null for none.
+void SetConsoleInputFeeder(void (*feeder)());
+
+// Writes to standard output (WriteFile, and WriteConsoleW on Windows) fail with `code`
+// from the `nth` (1-based) on; the bytes of the writes that succeeded are kept.
+void FailOutputWrites(int nth, DWORD code);
+const std::string& OutputWritten();
+
+// The system's own calls back in the table; counts, names and queues forgotten.
 void Reset();
 
 }  // namespace os_doubles

@@ -1,6 +1,6 @@
 // A request the user watches and stops: progress past half a second, Esc and its
-// question, failures counted instead of shown, and their summary. The stand-in's fake
-// clock and console input make the timing and the keys exact (Linux build only).
+// question, failures counted instead of shown, and their summary. The fake clock and the
+// console input queue of os_doubles make the timing and the keys exact, in both builds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "fake_host.h"
 #include "os_doubles.h"
 #include "scratch_folder.h"
-#include "stand_in.h"
 
 namespace {
 
@@ -29,19 +28,17 @@ class WatchAndStopTest : public ::testing::Test {
   // before every folder, so that a key pressed during one call is seen before the next.
   static void Arm(int at) {
     os_doubles::Reset();
-    stand_in::ConsoleInput().clear();
-    stand_in::SetFakeClock(1000, 100);
+    os_doubles::UseConsoleInput();
+    os_doubles::UseFakeClock(1000, 100);
     calls = 0;
     escapeAt = at;
     os_doubles::OnCreateDirectory([](const char*, int call) {
       calls = call;
-      if (call == escapeAt) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+      if (call == escapeAt) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
     });
   }
   void TearDown() override {
     os_doubles::Reset();
-    stand_in::UseRealClock();
-    stand_in::ConsoleInput().clear();
   }
 
   void Run(const std::string& typed) {
@@ -71,9 +68,9 @@ int WatchAndStopTest::escapeAt;
 TEST_F(WatchAndStopTest, ProgressShowsPastHalfASecondAndAtMostEvery200ms) {
   std::vector<DWORD> shown;
   host.onMessage = [&] {
-    if (IsProgress(host.trace.back())) shown.push_back(stand_in::ClockReading());
+    if (IsProgress(host.trace.back())) shown.push_back(os_doubles::ClockReading());
   };
-  stand_in::SetFakeClock(1000, 10);
+  os_doubles::UseFakeClock(1000, 10);
   Run("{000-299}");
   ASSERT_FALSE(shown.empty());
   EXPECT_GE(shown.front(), 1000u + 500u);
@@ -92,7 +89,7 @@ TEST_F(WatchAndStopTest, ProgressShowsPastHalfASecondAndAtMostEvery200ms) {
 
   // A request done within half a second shows none.
   host.trace.clear();
-  stand_in::SetFakeClock(1000, 10);
+  os_doubles::UseFakeClock(1000, 10);
   Run("{a;b;c}");
   EXPECT_EQ(0, std::count_if(host.trace.begin(), host.trace.end(), IsProgress));
 }
@@ -118,8 +115,8 @@ TEST_F(WatchAndStopTest, EscAnsweredStopEndsTheRequestWithItsRefresh) {
     local.panelFromFolder = true;
     local.currentItem = 5;
     Arm(c.escapeAt);
-    stand_in::SetFakeClock(1000, c.clockStep);
-    if (c.escapeAt < 0) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+    os_doubles::UseFakeClock(1000, c.clockStep);
+    if (c.escapeAt < 0) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
     local.typed = "{000-099}";
     OpenPlugin(0, 0);
     EXPECT_EQ(c.calls, calls) << c.what;
@@ -138,7 +135,7 @@ TEST_F(WatchAndStopTest, EscAtTheLastFolderLeavesNothingToStop) {
   Run("{a;b;c}");
   EXPECT_EQ(3, calls);
   EXPECT_EQ(std::vector<std::string>{}, Messages());
-  ASSERT_EQ(1u, stand_in::ConsoleInput().size()) << "the Esc stays for the host";
+  ASSERT_EQ(1u, os_doubles::ConsoleInput().size()) << "the Esc stays for the host";
   EXPECT_EQ(redrawOther, host.trace.back());
 }
 
@@ -177,12 +174,12 @@ TEST_F(WatchAndStopTest, AFailureMessageClosedByEscAsksTheQuestion) {
 }
 
 TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
-  stand_in::ConsoleInput() = {KeyEvent('A'), KeyEvent('A', false), KeyEvent(VK_ESCAPE, false), KeyEvent(VK_ESCAPE),
+  os_doubles::ConsoleInput() = {KeyEvent('A'), KeyEvent('A', false), KeyEvent(VK_ESCAPE, false), KeyEvent(VK_ESCAPE),
                               KeyEvent(VK_ESCAPE, false), KeyEvent('B')};
   host.answers = {1};
   Run("{a;b}");
   EXPECT_EQ(2, calls);
-  const std::vector<INPUT_RECORD>& left = stand_in::ConsoleInput();
+  const std::vector<INPUT_RECORD>& left = os_doubles::ConsoleInput();
   ASSERT_EQ(2u, left.size()) << "a key release is no press: the second event is the Esc";
   EXPECT_EQ(VK_ESCAPE, left[0].Event.KeyEvent.wVirtualKeyCode);
   EXPECT_FALSE(left[0].Event.KeyEvent.bKeyDown);
@@ -190,7 +187,7 @@ TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
 }
 
 TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
-  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  std::vector<INPUT_RECORD>& input = os_doubles::ConsoleInput();
   for (int i = 0; i < 700; ++i) {
     input.push_back(KeyEvent('A'));
     input.push_back(KeyEvent('A', false));
@@ -201,8 +198,8 @@ TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
   Run("{0-9}");
   EXPECT_EQ(0, calls);
   EXPECT_EQ(std::vector<std::string>{Question("0 m9 10")}, Messages());
-  ASSERT_EQ(1u, stand_in::ConsoleInput().size());
-  EXPECT_EQ('B', stand_in::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
+  ASSERT_EQ(1u, os_doubles::ConsoleInput().size());
+  EXPECT_EQ('B', os_doubles::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
 }
 
 }  // namespace
