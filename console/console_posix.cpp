@@ -58,6 +58,9 @@ bool ReadEnvironment(const char* name, char* text, size_t size) {
 // POSIX hands the bytes on as they are.
 bool ArgumentRefusal(const char*, char*, size_t) { return false; }
 
+// Tests build these files into a program of their own, which runs RunConsole itself.
+#ifndef DORVIK_CONSOLE_IN_TESTS
 int main(int argc, char** argv) { return RunConsole(argc - 1, argv + 1); }
+#endif
 
 #endif

@@ -196,6 +196,8 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
   return true;
 }
 
+// Tests build these files into a program of their own, which runs RunConsole itself.
+#ifndef DORVIK_CONSOLE_IN_TESTS
 // An argument that does not convert unchanged is still handed on, so that the options
 // are read as usual; as a text it is refused with the others.
 extern "C" int wmain(int argc, wchar_t** argv) {
@@ -209,3 +211,4 @@ extern "C" int wmain(int argc, wchar_t** argv) {
   }
   return RunConsole(argumentCount, arguments);
 }
+#endif

@@ -23,22 +23,27 @@ struct FakeClock {
 };
 
 struct ConsoleQueue {
+  bool inUse = false;
   std::vector<INPUT_RECORD> input;
   void (*feeder)() = nullptr;
 };
 
-struct FailingOutput {
+struct ConsoleOutput {
+  bool inUse = false;
+  bool console[3] = {false, false, false};  // by stream number
   int failFrom = 0;
   DWORD code = 0;
-  int writes = 0;
-  std::string written;
+  int outputWrites = 0;
+  std::vector<StreamWrite> writes;
+  PHANDLER_ROUTINE handler = nullptr;
 };
 
 struct Doubles {
   CreateDirectoryDouble createDirectory;
   FakeClock clock;
   ConsoleQueue console;
-  FailingOutput output;
+  ConsoleOutput output;
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 Doubles& State() {
@@ -77,10 +82,6 @@ DWORD WINAPI FakeTickCount() {
 // ---- the console input --------------------------------------------------------------
 
 HANDLE const queueHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x1C));
-
-HANDLE WINAPI QueueStdHandle(DWORD which) {
-  return which == STD_INPUT_HANDLE ? queueHandle : GetStdHandle(which);
-}
 
 bool IsQueue(HANDLE input) {
   if (input == queueHandle) return true;
@@ -131,37 +132,91 @@ BOOL WINAPI QueueRead(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD
 
 // ---- console output -----------------------------------------------------------------
 
-bool IsStandardOutput(HANDLE handle) { return handle == GetStdHandle(STD_OUTPUT_HANDLE); }
+HANDLE const outputHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x2C));
+HANDLE const errorHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x30));
 
-// True when this write to standard output is to fail.
-bool OutputFails(HANDLE handle) {
-  FailingOutput& output = State().output;
-  if (!IsStandardOutput(handle)) return false;
-  if (++output.writes < output.failFrom) return false;
-  SetLastError(output.code);
+int StreamOf(HANDLE handle) { return handle == outputHandle ? 1 : handle == errorHandle ? 2 : 0; }
+
+// The handles of the doubles in use; the system's for the others.
+HANDLE WINAPI DoubleStdHandle(DWORD which) {
+  bool output = State().output.inUse;
+  if (which == STD_INPUT_HANDLE && State().console.inUse) return queueHandle;
+  if (which == STD_OUTPUT_HANDLE && output) return outputHandle;
+  if (which == STD_ERROR_HANDLE && output) return errorHandle;
+  return GetStdHandle(which);
+}
+
+BOOL WINAPI StreamConsoleMode(HANDLE handle, LPDWORD mode) {
+  if (mode) *mode = 0;
+  if (State().output.console[StreamOf(handle)]) return TRUE;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
+
+// Keeps a write, or fails it as the test asked; false when it fails.
+bool KeepWrite(HANDLE handle, bool console, std::string text) {
+  ConsoleOutput& output = State().output;
+  int stream = StreamOf(handle);
+  if (stream == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (stream == 1 && output.failFrom > 0 && ++output.outputWrites >= output.failFrom) {
+    SetLastError(output.code);
+    return false;
+  }
+  output.writes.push_back(StreamWrite{stream, console, std::move(text)});
   return true;
 }
 
-BOOL WINAPI FailingWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
-                             LPOVERLAPPED overlapped) {
+BOOL WINAPI StreamWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
+                            LPOVERLAPPED) {
   if (written) *written = 0;
-  if (OutputFails(handle)) return FALSE;
-  if (IsStandardOutput(handle)) {
-    State().output.written.append(static_cast<const char*>(data), size);
-    if (written) *written = size;
-    return TRUE;
-  }
-  return WriteFile(handle, data, size, written, overlapped);
+  if (!KeepWrite(handle, false, std::string(static_cast<const char*>(data), size))) return FALSE;
+  if (written) *written = size;
+  return TRUE;
 }
 
 #ifdef _WIN32
-BOOL WINAPI FailingWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPDWORD written,
-                                LPVOID reserved) {
+std::string Utf8Of(const wchar_t* text, DWORD count) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), &bytes[0], size, nullptr, nullptr);
+  return bytes;
+}
+
+BOOL WINAPI StreamWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPDWORD written,
+                               LPVOID) {
   if (written) *written = 0;
-  if (OutputFails(handle)) return FALSE;
-  return WriteConsoleW(handle, text, count, written, reserved);
+  if (!State().output.console[StreamOf(handle)]) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!KeepWrite(handle, true, Utf8Of(static_cast<const wchar_t*>(text), count))) return FALSE;
+  if (written) *written = count;
+  return TRUE;
 }
 #endif
+
+BOOL WINAPI KeepControlHandler(PHANDLER_ROUTINE handler, BOOL add) {
+  State().output.handler = add ? handler : nullptr;
+  return TRUE;
+}
+
+// ---- the environment ----------------------------------------------------------------
+
+DWORD WINAPI DoubleEnvironment(LPCSTR name, LPSTR buffer, DWORD size) {
+  for (const auto& variable : State().environment) {
+    if (variable.first != name) continue;
+    DWORD length = static_cast<DWORD>(variable.second.size());
+    if (buffer == nullptr || length >= size) return length + 1;
+    variable.second.copy(buffer, length);
+    buffer[length] = 0;
+    return length;
+  }
+  SetLastError(ERROR_ENVVAR_NOT_FOUND);
+  return 0;
+}
 
 }  // namespace
 
@@ -196,7 +251,8 @@ DWORD ClockReading() { return State().clock.now; }
 void UseRealClock() { os.GetTickCount = GetTickCount; }
 
 std::vector<INPUT_RECORD>& UseConsoleInput() {
-  os.GetStdHandle = QueueStdHandle;
+  State().console.inUse = true;
+  os.GetStdHandle = DoubleStdHandle;
   os.WriteConsoleInputA = QueueWrite;
   os.GetNumberOfConsoleInputEvents = QueueCount;
   os.PeekConsoleInputA = QueuePeek;
@@ -208,15 +264,40 @@ std::vector<INPUT_RECORD>& ConsoleInput() { return State().console.input; }
 
 void SetConsoleInputFeeder(void (*feeder)()) { State().console.feeder = feeder; }
 
-void FailOutputWrites(int nth, DWORD code) {
-  State().output = FailingOutput{nth, code, 0, std::string()};
-  os.WriteFile = FailingWriteFile;
+void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole) {
+  State().output = ConsoleOutput();
+  State().output.console[1] = outputIsConsole;
+  State().output.console[2] = errorIsConsole;
+  State().output.inUse = true;
+  os.GetStdHandle = DoubleStdHandle;
+  os.GetConsoleMode = StreamConsoleMode;
+  os.WriteFile = StreamWriteFile;
 #ifdef _WIN32
-  os.WriteConsoleW = FailingWriteConsole;
+  os.WriteConsoleW = StreamWriteConsole;
 #endif
+  os.SetConsoleCtrlHandler = KeepControlHandler;
 }
 
-const std::string& OutputWritten() { return State().output.written; }
+void FailOutputWrites(int nth, DWORD code) {
+  State().output.failFrom = nth;
+  State().output.code = code;
+}
+
+const std::vector<StreamWrite>& Writes() { return State().output.writes; }
+
+std::string Written(int stream) {
+  std::string text;
+  for (const StreamWrite& write : State().output.writes)
+    if (write.stream == stream) text += write.text;
+  return text;
+}
+
+PHANDLER_ROUTINE ControlHandler() { return State().output.handler; }
+
+void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {
+  State().environment = variables;
+  os.GetEnvironmentVariableA = DoubleEnvironment;
+}
 
 void Reset() {
   State() = Doubles();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -39,10 +40,25 @@ std::vector<INPUT_RECORD>& ConsoleInput();
 // put the keys typed meanwhile into it; null for none.
 void SetConsoleInputFeeder(void (*feeder)());
 
-// Writes to standard output (WriteFile, and WriteConsoleW on Windows) fail with `code`
-// from the `nth` (1-based) on; the bytes of the writes that succeeded are kept.
+// Standard output and standard error, each a console or not (GetConsoleMode), written
+// into memory in the order of the writes (WriteFile, and WriteConsoleW on Windows,
+// whose UTF-16 is kept as UTF-8); SetConsoleCtrlHandler keeps the handler for a test to
+// call. Nothing reaches the real streams.
+struct StreamWrite {
+  int stream;    // 1 standard output, 2 standard error
+  bool console;  // through WriteConsoleW
+  std::string text;
+};
+void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole);
+// From the `nth` (1-based) write to standard output on, each fails with `code`.
 void FailOutputWrites(int nth, DWORD code);
-const std::string& OutputWritten();
+const std::vector<StreamWrite>& Writes();
+// All that the stream got, the writes joined.
+std::string Written(int stream);
+PHANDLER_ROUTINE ControlHandler();
+
+// GetEnvironmentVariableA: only these variables are set.
+void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables);
 
 // The system's own calls back in the table; counts, names and queues forgotten.
 void Reset();
