@@ -202,4 +202,92 @@ TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
   EXPECT_EQ('B', os_doubles::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
 }
 
+// The items of a progress message: the title, "N m9 M", the path, the bar, the hint.
+std::vector<std::string> ProgressItems(const std::string& line) {
+  std::vector<std::string> items;
+  size_t start = line.find("items=") + 6;
+  size_t end = line.rfind(" buttons=");
+  for (size_t bar; (bar = line.find('|', start)) < end; start = bar + 1)
+    items.push_back(line.substr(start, bar - start));
+  items.push_back(line.substr(start, end - start));
+  return items;
+}
+
+// The bar has 40 cells, as many of them full as the share of the paths done.
+TEST_F(WatchAndStopTest, TheBarFillsItsFortyCellsByTheShareDone) {
+  os_doubles::UseFakeClock(1000, 10);
+  Run("{000-299}");
+  size_t seen = 0;
+  for (const std::string& line : host.trace) {
+    if (!IsProgress(line)) continue;
+    std::vector<std::string> items = ProgressItems(line);
+    ASSERT_EQ(5u, items.size()) << line;
+    unsigned long done = std::stoul(items[1]);
+    const std::string& bar = items[3];
+    ASSERT_EQ(40u, bar.size()) << line;
+    size_t full = static_cast<size_t>(std::count(bar.begin(), bar.end(), '\xDB'));
+    EXPECT_EQ(done * 40 / 300, full) << line;
+    EXPECT_EQ(std::string(full, '\xDB') + std::string(40 - full, '\xB0'), bar) << line;
+    ++seen;
+  }
+  EXPECT_GE(seen, 10u);
+}
+
+// The path being made is shown whole up to 60 characters, and only a longer one is
+// shortened to them.
+TEST_F(WatchAndStopTest, APathOfSixtyCharactersIsShownWhole) {
+  for (size_t length : {60u, 61u}) {
+    ScratchFolder fresh;
+    host.trace.clear();
+    Arm(0);
+    const std::string stem(length - 2, 'p');
+    Run(stem + "{00-19}");
+    auto progress = std::find_if(host.trace.begin(), host.trace.end(), IsProgress);
+    ASSERT_NE(host.trace.end(), progress) << length;
+    const std::string shown = ProgressItems(*progress)[2];
+    EXPECT_EQ(60u, shown.size()) << shown;
+    if (length == 60)
+      EXPECT_EQ(stem, shown.substr(0, stem.size())) << shown;
+    else
+      EXPECT_NE(std::string::npos, shown.find("...")) << shown;
+  }
+}
+
+// Once the question closes, the progress box it covered is drawn again at once, before
+// the next folder, whatever the time since its last drawing.
+TEST_F(WatchAndStopTest, ProgressIsRedrawnAtOnceAfterTheQuestion) {
+  host.answers = {1};
+  Arm(21);  // seen one folder after a drawing of the box
+  os_doubles::UseFakeClock(1000, 60);
+  std::vector<std::string> events;
+  host.onMessage = [&] {
+    const std::string& line = host.trace.back();
+    events.push_back(IsQuestion(line) ? "question" : IsProgress(line) ? "progress" : "other");
+  };
+  static std::vector<std::string>* sequence;
+  sequence = &events;
+  os_doubles::OnCreateDirectory([](const char*, int call) {
+    calls = call;
+    sequence->push_back("folder");
+    if (call == escapeAt) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+  });
+  Run("{00-39}");
+  auto question = std::find(events.begin(), events.end(), "question");
+  ASSERT_NE(events.end(), question);
+  // The box was drawn just before the Esc: a redraw waiting for its interval would come
+  // only after the next folder.
+  ASSERT_EQ("progress", *(question - 2)) << "the box was up when Esc was pressed";
+  ASSERT_NE(events.end(), question + 1);
+  EXPECT_EQ("progress", *(question + 1));
+}
+
+// With "Go on without messages", even a single failure after it is summed up at the end.
+TEST_F(WatchAndStopTest, ASingleFailureNotShownIsSummedUp) {
+  host.answers = {2};
+  Arm(1);
+  Run("{a;b;c<;d}");
+  EXPECT_EQ(4, calls);
+  EXPECT_EQ((std::vector<std::string>{Question("1 m9 4"), Summary(1, "c<", 123)}), Messages());
+}
+
 }  // namespace
