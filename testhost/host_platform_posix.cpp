@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
-#include <iconv.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "code_pages.h"
 #include "error_codes.h"
 #include "host_platform.h"
 #include "keys.h"
@@ -71,17 +72,9 @@ bool UseClock(bool fake, uint32_t start, uint32_t step) {
 }
 
 std::string TerminalText(const std::string& text) {
-  iconv_t converter = iconv_open("UTF-8", oemPage == 866 ? "IBM866" : "IBM437");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string out(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* put = out.data();
-  size_t outLeft = out.size();
-  iconv(converter, &in, &inLeft, &put, &outLeft);
-  iconv_close(converter);
-  out.resize(out.size() - outLeft);
-  return out;
+  std::optional<std::string> shown =
+      host_files::ConvertCodePage(text, oemPage == 866 ? "IBM866" : "IBM437", "UTF-8");
+  return shown ? *shown : text;
 }
 
 DWORD LastError() { return GetLastError(); }
@@ -109,25 +102,21 @@ bool MakeFolder(const std::string& name) {
 }
 
 bool MakeFile(const std::string& name) {
-  FILE* file = std::fopen(name.c_str(), "wbx");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+  return OpenFile(name, "wbx") != nullptr;
 }
 
 std::vector<Entry> ListFolder(const std::string& folder) {
   std::vector<Entry> entries;
   std::string path = folder.empty() ? "." : folder;
-  DIR* directory = opendir(path.c_str());
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.c_str()), closedir);
   if (!directory) return entries;
-  while (dirent* item = readdir(directory)) {
+  while (dirent* item = readdir(directory.get())) {
     std::string name = item->d_name;
     if (name == "." || name == "..") continue;
     struct stat status;
     bool isFolder = stat((path + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
     entries.push_back({name, isFolder});
   }
-  closedir(directory);
   return entries;
 }
 
