@@ -20,6 +20,7 @@
 #include "error_codes.h"
 #include "host_platform.h"
 #include "keys.h"
+#include "sandbox.h"
 #include "os_doubles.h"
 #include "platform.h"
 #include "stand_in.h"
@@ -232,6 +233,7 @@ std::string ErrorDescription(DWORD code) {
 }
 
 bool LoadModule(const std::string&, Module& module) {
+  if (!host.module.sandboxRoots.empty()) PrepareSandbox(host.module.sandboxRoots);
   module.setStartupInfo = reinterpret_cast<const void*>(&SetStartupInfo);
   module.getPluginInfo = reinterpret_cast<const void*>(&GetPluginInfo);
   module.openPlugin = reinterpret_cast<const void*>(&OpenPlugin);
