@@ -5,7 +5,8 @@ namespace {
 const OsCalls systemCalls = {
     CreateDirectoryA,   GetLastError,      SetLastError,     RegOpenKeyExA,
     RegQueryValueExA,   RegCloseKey,       OemToCharA,       CharToOemA,
-    CharUpperA,         CharLowerA,        GetStdHandle,     WriteConsoleInputA,
+    CharUpperA,         CharLowerA,        MultiByteToWideChar, CompareStringOrdinal,
+    GetStdHandle,       WriteConsoleInputA,
     GetNumberOfConsoleInputEvents,         PeekConsoleInputA, ReadConsoleInputA,
     GetTickCount,
 };
