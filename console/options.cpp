@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "output.h"
+#include "words.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const char usageHint[] = "; \"dorvik --help\" tells how to use it";
 const char* const helpLines[] = {
     "Usage: dorvik [options] TEXT...",
     "Makes the folders that each TEXT names, below the current folder, with every",
-    "missing parent. For example, after two spaces each TEXT, then what it names:",
+    "missing parent. For example (each TEXT, then the paths it names):",
     "",
     "  shot{01-50}\\raw    a group of ranges: shot01\\raw ... shot50\\raw",
     "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
@@ -42,7 +43,7 @@ bool UsageError(const char* what, const char* argument = nullptr, const char* no
   AddText(StandardError, what);
   if (argument != nullptr) {
     AddText(StandardError, " \"");
-    AddText(StandardError, argument);
+    AddShown(StandardError, argument, shownTextLimit);
     AddText(StandardError, "\"");
   }
   if (note != nullptr) {
