@@ -14,13 +14,15 @@ const char emptyText[] = "";
 // What the command tells of each verdict: a one-line warning, or none where the request
 // goes on to its refresh. A text that names no folder is an empty request, as one that
 // names folders which all exist: it ends in a refresh, without a word.
-const int32_t verdictWarnings[TextVerdictCount] = {
+const int32_t verdictWarnings[] = {
     noWarning,           // TextAccepted
     MsgNestedBraces,     // TextNestedBraces
     MsgUnbalancedBrace,  // TextUnbalancedBrace
     MsgNameTooLong,      // TextTooLong
     noWarning,           // TextNamesNothing
 };
+static_assert(sizeof verdictWarnings / sizeof verdictWarnings[0] == TextVerdictCount,
+              "a warning, or none, for every verdict");
 
 // A one-line warning: an empty title, the line and the button.
 void ShowWarning(int32_t line) {

@@ -25,13 +25,15 @@ struct VerdictWords {
   const char* reason;  // null for an accepted text
   int status;
 };
-const VerdictWords verdictWords[TextVerdictCount] = {
+const VerdictWords verdictWords[] = {
     {nullptr, exitDone},                                                          // accepted
     {"a brace opens inside a group (braces do not nest)", exitRefused},           // nested
     {"a closing brace has no opening one", exitRefused},                          // unbalanced
     {"too long: a folder path holds at most 259 characters", exitRefused},        // too long
     {"it names no folder (nothing but spaces, separators and braces)", exitRefused},  // nothing
 };
+static_assert(sizeof verdictWords / sizeof verdictWords[0] == TextVerdictCount,
+              "the words of every verdict");
 
 void WriteRefusal(const char* typed, const char* reason) {
   AddText(StandardError, "dorvik: refused \"");
@@ -115,7 +117,6 @@ void WriteStopLine(const char* cause, bool cutShort) {
 int MakeAll(uint64_t total) {
   StartRun(&run, &options);
   run.total = total;
-  CatchStopKeys(OnStopKey, exitStopped);
   bool cutShort = false;
   for (size_t i = 0; i < options.textCount; ++i) {
     if (options.action == ActionCount) {
@@ -159,9 +160,11 @@ int Run(int count, const char* const* arguments) {
 
 }  // namespace
 
+// A stop key pressed at any time ends the program with exitStopped.
 int RunConsole(int count, const char* const* arguments) {
   StartOutput();
+  CatchStopKeys(OnStopKey, exitStopped);
   int status = Run(count, arguments);
   FlushOutput();
-  return status;
+  return StopKeyPressed() ? exitStopped : status;
 }
