@@ -155,6 +155,7 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->poll = PollConsole;
   request->folderMade = NoteFolderMade;
   request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
+  request->oemNames = false;  // the arguments are in the ANSI code page, as the file functions
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

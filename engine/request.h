@@ -82,5 +82,7 @@ uint64_t PathsNamed(uint64_t total, uint64_t done);
 // progressInterval after it.
 bool ProgressDue(DWORD startTick, bool drawn, DWORD lastDrawTick, DWORD now);
 
-// Whether a stop left some path of the request not done.
+// Whether a stop left some path of the request not done: fewer done than the text names.
+// Where values open groups anew the count may be more than the paths, and a stop after
+// the last of them is then taken for one before it.
 bool StoppedShort(const Request* request);
