@@ -66,6 +66,8 @@ void WritePathLine(Request* request, const char* path) {
 // it, once for each key press the hook names.
 void TestStop(Request* request) {
   ConsoleRun* run = RunOf(request);
+  if (run->testStopMade) return;
+  run->testStopMade = true;
   if (run->stopKeyPresses == 0) {
     Stop(request);
     return;
@@ -75,7 +77,7 @@ void TestStop(Request* request) {
 
 void CountTowardsStop(Request* request, uint64_t done) {
   uint64_t limit = RunOf(request)->stopAfterCount;
-  if (limit != 0 && done == limit) TestStop(request);
+  if (limit != 0 && done >= limit) TestStop(request);
 }
 
 void NoteFolderMade(Request* request, const char* name) {

@@ -29,6 +29,7 @@ struct ConsoleRun {
   DWORD stopAfterMilliseconds;
   // And its stop through the stop keys' handler, pressed this many times; 0: at once.
   int stopKeyPresses;
+  bool testStopMade;  // the hook stops once
   DWORD startTick;
 };
 
