@@ -11,12 +11,18 @@
 namespace {
 
 bool (*stopHandler)() = nullptr;
+int stopEndStatus = 0;
 
 HANDLE HandleOf(OutputStream stream) {
   return os.GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
-BOOL WINAPI OnControlEvent(DWORD) { return stopHandler != nullptr && stopHandler(); }
+// A later press ends the process at once, with the program's own status.
+BOOL WINAPI OnControlEvent(DWORD) {
+  if (stopHandler != nullptr && stopHandler()) return TRUE;
+  os.TerminateProcess(os.GetCurrentProcess(), static_cast<UINT>(stopEndStatus));
+  return TRUE;
+}
 
 }  // namespace
 
@@ -36,10 +42,13 @@ bool WriteStream(OutputStream stream, const char* text, size_t length) {
   return true;
 }
 
-void CatchStopKeys(bool (*onStop)()) {
+void CatchStopKeys(bool (*onStop)(), int endStatus) {
   stopHandler = onStop;
+  stopEndStatus = endStatus;
   os.SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
+
+void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
 
 // The platform's text ends in a period and CR LF, which a line of ours does not.
 bool SystemMessage(DWORD code, char* text, size_t size) {

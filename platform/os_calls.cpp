@@ -16,6 +16,8 @@ const OsCalls systemCalls = {
     CharUpperA,
     CharLowerA,
     GetACP,
+    MultiByteToWideChar,
+    CompareStringOrdinal,
     GetStdHandle,
     WriteConsoleInputA,
     GetNumberOfConsoleInputEvents,
@@ -26,10 +28,11 @@ const OsCalls systemCalls = {
     SetConsoleCtrlHandler,
 #ifdef _WIN32
     WriteConsoleW,
-    MultiByteToWideChar,
     WideCharToMultiByte,
 #endif
     GetEnvironmentVariableA,
+    GetCurrentProcess,
+    TerminateProcess,
     GetTickCount,
 };
 

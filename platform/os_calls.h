@@ -27,6 +27,10 @@ struct OsCalls {
   LPSTR(WINAPI* CharUpperA)(LPSTR textOrChar);
   LPSTR(WINAPI* CharLowerA)(LPSTR textOrChar);
   UINT(WINAPI* GetACP)();
+  int(WINAPI* MultiByteToWideChar)(UINT codePage, DWORD flags, LPCSTR text, int length,
+                                   LPWSTR wide, int wideLength);
+  int(WINAPI* CompareStringOrdinal)(LPCWSTR a, int aLength, LPCWSTR b, int bLength,
+                                    BOOL ignoreCase);
 
   // The console: its input, its output, its stop keys.
   HANDLE(WINAPI* GetStdHandle)(DWORD which);
@@ -42,11 +46,9 @@ struct OsCalls {
                           LPOVERLAPPED overlapped);
   BOOL(WINAPI* SetConsoleCtrlHandler)(PHANDLER_ROUTINE handler, BOOL add);
 #ifdef _WIN32
-  // Windows only: a console shows UTF-16, which the POSIX build never needs.
+  // Windows only: a console shows UTF-16, which the POSIX build never writes.
   BOOL(WINAPI* WriteConsoleW)(HANDLE output, const VOID* text, DWORD count, LPDWORD written,
                               LPVOID reserved);
-  int(WINAPI* MultiByteToWideChar)(UINT page, DWORD flags, LPCCH text, int length,
-                                   LPWSTR wide, int wideLength);
   int(WINAPI* WideCharToMultiByte)(UINT page, DWORD flags, LPCWCH wide, int wideLength,
                                    LPSTR text, int length, LPCCH defaultChar,
                                    LPBOOL usedDefault);
@@ -54,6 +56,8 @@ struct OsCalls {
 
   // The process.
   DWORD(WINAPI* GetEnvironmentVariableA)(LPCSTR name, LPSTR buffer, DWORD size);
+  HANDLE(WINAPI* GetCurrentProcess)();
+  BOOL(WINAPI* TerminateProcess)(HANDLE process, UINT status);
   DWORD(WINAPI* GetTickCount)();
 };
 

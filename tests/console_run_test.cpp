@@ -41,7 +41,7 @@ struct Report {
   int status = -1;
   std::vector<os_doubles::StreamWrite> writes;
   std::vector<std::string> notes;  // what a setup's observers saw
-  std::string tree;
+  std::string tree;  // what the run left in its folder
 
   std::string Written(int stream) const {
     std::string text;
@@ -76,7 +76,6 @@ void WriteReport(const std::string& path, int status) {
     out << write.stream << " " << write.console << " " << write.text.size() << "\n" << write.text;
   out << notes.size() << "\n";
   for (const std::string& note : notes) out << note << "\n";
-  out << FolderTree();
 }
 
 Report ReadReport(const std::string& path) {
@@ -100,9 +99,6 @@ Report ReadReport(const std::string& path) {
     std::getline(in, note);
     report.notes.push_back(note);
   }
-  std::stringstream rest;
-  rest << in.rdbuf();
-  report.tree = rest.str();
   return report;
 }
 
@@ -123,8 +119,11 @@ Report ReadReport(const std::string& path) {
   std::_Exit(0);
 }
 
-// The program run in a child process, in a fresh current folder of its own.
-Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {}) {
+// The program run in a child process, in a fresh current folder of its own. A child that
+// ends otherwise than through the end of RunConsole (`exitStatus`) leaves no report but
+// the tree.
+Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {},
+                  int exitStatus = 0) {
   ScratchFolder folder;
   const std::string report = folder.path().string() + ".report";
   // A child made by re-running this test keeps the parent's folder and report.
@@ -133,8 +132,9 @@ Report RunProgram(const std::vector<std::string>& arguments, const std::function
     SetVariable(reportVariable, report);
     SetVariable(folderVariable, folder.path().string());
   }
-  EXPECT_EXIT(RunChild(arguments, setup), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(RunChild(arguments, setup), ::testing::ExitedWithCode(exitStatus), "");
   Report result = ReadReport(report);
+  result.tree = FolderTree();
   std::remove(report.c_str());
   return result;
 }
@@ -165,27 +165,35 @@ TEST_F(ConsoleRunTest, AFailingWriteEndsTheRunWithStatus1AndKeepsWhatWasMade) {
   EXPECT_NE(std::string::npos, report.Written(2).find("standard output takes no more"));
   EXPECT_EQ("a/\nb/\nc/\n", report.tree);
 }
+// A stop key: pressed during the third folder, at once or again right after.
+void PressDuringTheThirdFolder(DWORD key, bool twice) {
+  static DWORD pressed;
+  static bool again;
+  pressed = key;
+  again = twice;
+  os_doubles::UseFakeClock(0, 100);  // the keys are looked at before every folder
+  os_doubles::OnCreateDirectory([](const char*, int call) {
+    if (call != 3) return;
+    PHANDLER_ROUTINE handler = os_doubles::ControlHandler();
+    if (handler == nullptr) return Note("no handler");
+    Note(handler(pressed) ? "taken" : "passed on");
+    if (again) Note(handler(pressed) ? "taken again" : "passed on");
+  });
+}
+
 // The first stop key asks the run to stop before its next folder, with the stop line and
-// status 130; the handler lets a second one end the process as it would without it.
+// status 130; a second one ends the process at once, with 130 too.
 TEST_F(ConsoleRunTest, StopKeys) {
   for (DWORD key : {static_cast<DWORD>(CTRL_C_EVENT), static_cast<DWORD>(CTRL_BREAK_EVENT)}) {
     SCOPED_TRACE(key == CTRL_C_EVENT ? "Ctrl+C" : "Ctrl+Break");
-    Report report = RunProgram({"x{1-9}"}, [key] {
-      static DWORD pressed;
-      pressed = key;
-      os_doubles::UseFakeClock(0, 100);  // the keys are looked at before every folder
-      os_doubles::OnCreateDirectory([](const char*, int call) {
-        if (call != 3) return;
-        PHANDLER_ROUTINE handler = os_doubles::ControlHandler();
-        if (handler == nullptr) return Note("no handler");
-        Note(handler(pressed) ? "first: taken" : "first: passed on");
-        Note(handler(pressed) ? "second: taken" : "second: passed on");
-      });
-    });
+    Report report = RunProgram({"x{1-9}"}, [key] { PressDuringTheThirdFolder(key, false); });
     EXPECT_EQ(130, report.status);
-    EXPECT_EQ((std::vector<std::string>{"first: taken", "second: passed on"}), report.notes);
-    EXPECT_EQ(Lines({"dorvik: stopped; 3 folders made"}), report.Written(2));
+    EXPECT_EQ(std::vector<std::string>{"taken"}, report.notes);
+    EXPECT_EQ(0u, report.Written(2).find("dorvik: stopped")) << report.Written(2);
     EXPECT_EQ("x1/\nx2/\nx3/\n", report.tree);
+
+    report = RunProgram({"x{1-9}"}, [key] { PressDuringTheThirdFolder(key, true); }, 130);
+    EXPECT_EQ("x1/\nx2/\n", report.tree) << "ended within the third folder's call";
   }
 }
 

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
@@ -93,18 +92,6 @@ BOOL WINAPI SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
   Catch(SIGINT, controlHandler != nullptr);
   Catch(SIGQUIT, controlHandler != nullptr);
   return TRUE;
-}
-
-DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
-  const char* value = name ? std::getenv(name) : nullptr;
-  if (value == nullptr) {
-    SetLastError(ERROR_ENVVAR_NOT_FOUND);
-    return 0;
-  }
-  DWORD length = static_cast<DWORD>(std::strlen(value));
-  if (buffer == nullptr || length >= size) return length + 1;
-  std::memcpy(buffer, value, length + 1);
-  return length;
 }
 
 BOOL WINAPI WriteConsoleInputA(HANDLE, const INPUT_RECORD*, DWORD, LPDWORD written) {
