@@ -33,6 +33,8 @@ const char* const helpLines[] = {
     "",
     "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or bad",
     "usage, 130 stopped by Ctrl+C or Ctrl+Break.",
+    "",
+    "More in dorvik.txt, the manual that comes beside dorvik.exe.",
 };
 
 bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The archive as a user gets it: made by CPack from the win32 build, unpacked into an
 # empty folder, it holds exactly the files below, the same bytes as the build's DLL and
-# the sources' text files (whose line ends are CRLF), and the DLL from it runs a scenario
-# under Wine with each of its language files.
+# the sources' text files (whose line ends are CRLF), the console program's manual beside
+# it, both readmes name that program and its manual, its --help ends by naming the manual,
+# and the DLL from it runs a scenario under Wine with each of its language files.
 #
 #   check_archive.sh BUILD ARCHIVE   BUILD the win32 build folder, ARCHIVE the file name
 set -euo pipefail
@@ -19,7 +20,8 @@ Dorvik/dorvikRus.hlf
 Dorvik/dorvikRus.lng
 Dorvik/readme.txt
 Dorvik/readme_ru.txt
-dorvik.exe"
+dorvik.exe
+dorvik.txt"
 text_files="dorvikEng.hlf dorvikEng.lng dorvikRus.hlf dorvikRus.lng readme.txt readme_ru.txt"
 scenario='example-shot-range'
 
@@ -27,6 +29,12 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/dorvik-archive.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
+# Every line of a text file ends with CR LF, the last one included.
+crlf_only() {
+  local last
+  last=$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')
+  ! LC_ALL=C grep -qv $'\r$' "$1" && [ "$last" = 0a ]
+}
 
 # The package target runs this same configuration after building everything.
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" ||
@@ -45,12 +53,32 @@ cmp -s "$build/console/dorvik.exe" "$scratch/unpacked/dorvik.exe" || fail "dorvi
 for name in $text_files; do
   [ -f "$folder/$name" ] || continue
   cmp -s "$top/lang/$name" "$folder/$name" || fail "$name differs from lang/$name"
-  # Every line ends with CR LF, the last one included.
-  last=$(tail -c 1 "$folder/$name" | od -An -tx1 | tr -d ' ')
-  if LC_ALL=C grep -qv $'\r$' "$folder/$name" || [ "$last" != 0a ]; then
-    fail "$name has a line that does not end with CR LF"
-  fi
+  crlf_only "$folder/$name" || fail "$name has a line that does not end with CR LF"
 done
+
+# The manual beside dorvik.exe: docs/console.md with CR LF line ends.
+manual=$scratch/unpacked/dorvik.txt
+if [ -f "$manual" ]; then
+  crlf_only "$manual" || fail "dorvik.txt has a line that does not end with CR LF"
+  cmp -s <(tr -d '\r' <"$manual") "$top/docs/console.md" || fail "dorvik.txt is not docs/console.md"
+fi
+
+# Each readme names the program and its manual (the Russian one in code page 866, whose
+# letters these names do not need).
+for name in readme.txt readme_ru.txt; do
+  for mention in dorvik.exe dorvik.txt "dorvik --help"; do
+    LC_ALL=C grep -qF "$mention" "$folder/$name" || fail "$name does not name $mention"
+  done
+done
+
+# The archive's program says where to read more, last.
+if [ -f "$scratch/unpacked/dorvik.exe" ]; then
+  help_end=$("$top/scripts/wine-run" "$scratch/unpacked/dorvik.exe" --help </dev/null | tail -n 1 | tr -d '\r')
+  case $help_end in
+    *dorvik.txt*) ;;
+    *) fail "dorvik --help ends with \"$help_end\", not where to read more" ;;
+  esac
+fi
 
 # The scenario runner takes a build folder: here one whose DLL is the archive's.
 if [ -f "$folder/dorvik.dll" ]; then
