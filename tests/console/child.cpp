@@ -80,8 +80,9 @@ Ended WaitFor(pid_t pid) {
 Ended RunToEnd(const Command& command, const fs::path& output, const fs::path& error) {
   std::string outputPath = output.string();
   std::string errorPath = error.string();
+  std::string inputPath = command.input.empty() ? "/dev/null" : command.input.string();
   pid_t pid = Spawn(command, [&] {
-    dup2(OpenOrDie("/dev/null", O_RDONLY), 0);
+    dup2(OpenOrDie(inputPath.c_str(), O_RDONLY), 0);
     dup2(OpenOrDie(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC), 1);
     dup2(OpenOrDie(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC), 2);
   });

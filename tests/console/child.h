@@ -20,6 +20,7 @@ struct Command {
   std::vector<std::string> arguments;       // the program first
   fs::path folder;                          // its current folder
   std::map<std::string, std::string> environment;  // set on top of this process's
+  fs::path input;  // the file its standard input reads; empty: none
 };
 
 struct Ended {
@@ -27,7 +28,8 @@ struct Ended {
   int signal = 0;
 };
 
-// Runs `command` with no standard input and its two outputs in the files given.
+// Runs `command` with its standard input (none when it names no file) and its two outputs
+// in the files given.
 Ended RunToEnd(const Command& command, const fs::path& output, const fs::path& error);
 
 // A child whose standard output is a pipe that the caller reads; standard error goes to

@@ -29,10 +29,43 @@ void RegisterAgreementTests();
 namespace {
 
 std::vector<Case> table;
-std::map<std::string, Outcome> outcomes;  // by case, once the suite's set-up has run
+std::map<std::string, std::vector<Outcome>> outcomes;  // by case, a run a step, once the
+                                                       // suite's set-up has run
+std::map<std::string, std::map<std::string, std::string>> filesAfter;  // by case, by name
 std::map<std::string, std::string> setupFailures;
 
 bool RunsHere(const Case& c) { return !c.only || *c.only == side.Name(); }
+
+// One run of a case in its folder, after the step's setup.
+Outcome RunStep(const fs::path& folder, const Step& step) {
+  for (const auto& [name, isFolder] : step.before)
+    MakeEntry(folder / "work", side.EncodeName(Unescape(name)), isFolder);
+  for (const auto& [name, bytes] : step.writes) {
+    MakeEntry(folder / "work", name, false);
+    WriteFile(folder / "work" / name, bytes);
+  }
+  fs::path input;
+  if (step.input) {
+    input = folder / "stdin";
+    WriteFile(input, *step.input);
+  }
+  std::vector<std::string> arguments;
+  for (const std::string& argument : step.arguments) {
+    std::optional<std::string> encoded = side.EncodeArgument(Unescape(argument));
+    if (!encoded) throw std::runtime_error("cannot pass " + argument + " on " + side.Name());
+    arguments.push_back(*encoded);
+  }
+  return RunConsole(folder, arguments, step.environment, input);
+}
+
+// A file the program wrote, line by line, with the work folder's full path as the
+// program names it shown as <here>.
+Lines FileLines(const std::string& bytes, const fs::path& folder) {
+  Lines lines = OutputLines(bytes);
+  std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work")));
+  for (std::string& line : lines) line = scenarios::ReplaceAll(line, here, "<here>");
+  return lines;
+}
 
 // Every case's run at once, spread over processes.
 void RunTable() {
@@ -44,17 +77,13 @@ void RunTable() {
     const Case& c = *runs[i];
     try {
       fs::path folder = FreshFolder("table/" + c.name);
-      for (const auto& [name, isFolder] : c.before)
-        MakeEntry(folder / "work", side.EncodeName(Unescape(name)), isFolder);
-      std::vector<std::string> arguments;
-      for (const std::string& argument : c.arguments) {
-        std::optional<std::string> encoded = side.EncodeArgument(Unescape(argument));
-        if (!encoded) throw std::runtime_error("cannot pass " + argument + " on " + side.Name());
-        arguments.push_back(*encoded);
-      }
-      Outcome outcome = RunConsole(folder, arguments, c.environment);
+      std::vector<Outcome> steps;
+      for (const Step& step : c.steps) steps.push_back(RunStep(folder, step));
+      std::map<std::string, std::string> files;
+      for (const auto& [name, lines] : c.files) files[name] = ReadFile(folder / "work" / name);
       std::lock_guard<std::mutex> hold(lock);
-      outcomes[c.name] = outcome;
+      outcomes[c.name] = steps;
+      filesAfter[c.name] = files;
     } catch (const std::exception& error) {
       std::lock_guard<std::mutex> hold(lock);
       setupFailures[c.name] = error.what();
@@ -71,7 +100,12 @@ Lines Normalized(const Lines& lines) {
 Lines ExpectedTree(const Case& c) {
   if (c.tree) return Normalized(*c.tree);
   Lines tree;
-  for (const auto& [name, isFolder] : c.before) {
+  std::vector<std::pair<std::string, bool>> before;
+  for (const Step& step : c.steps) {
+    before.insert(before.end(), step.before.begin(), step.before.end());
+    for (const auto& [name, bytes] : step.writes) before.push_back({name, false});
+  }
+  for (const auto& [name, isFolder] : before) {
     std::string escaped = Escape(Unescape(name));
     // Each parent of an entry is in the tree too.
     for (size_t slash = escaped.find('/'); slash != std::string::npos; slash = escaped.find('/', slash + 1))
@@ -98,12 +132,23 @@ class TableCase : public ConsoleTable {
     SCOPED_TRACE(c.line + (c.about.empty() ? "" : ": " + c.about));
     auto failed = setupFailures.find(c.name);
     ASSERT_TRUE(failed == setupFailures.end()) << failed->second;
-    const Outcome& outcome = outcomes.at(c.name);
-    EXPECT_EQ(outcome.ended.signal, 0);
-    EXPECT_EQ(outcome.ended.status, c.status);
-    EXPECT_EQ(Join(OutputLines(outcome.output), "\n"), Join(Normalized(c.output), "\n"));
-    EXPECT_EQ(Join(OutputLines(outcome.errors), "\n"), Join(Normalized(c.errors), "\n"));
-    EXPECT_EQ(Join(outcome.tree, "\n"), Join(ExpectedTree(c), "\n"));
+    const std::vector<Outcome>& steps = outcomes.at(c.name);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE(steps.size() == 1 ? "" : "run " + std::to_string(i + 1));
+      const Outcome& outcome = steps[i];
+      const Step& step = c.steps[i];
+      EXPECT_EQ(outcome.ended.signal, 0);
+      EXPECT_EQ(outcome.ended.status, step.status);
+      EXPECT_EQ(Join(OutputLines(outcome.output), "\n"), Join(Normalized(step.output), "\n"));
+      EXPECT_EQ(Join(OutputLines(outcome.errors), "\n"), Join(Normalized(step.errors), "\n"));
+    }
+    EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
+    fs::path folder = side.build / "console-tests" / "table" / c.name;
+    for (const auto& [name, lines] : c.files) {
+      SCOPED_TRACE("the file " + name);
+      EXPECT_EQ(Join(FileLines(filesAfter.at(c.name).at(name), folder), "\n"),
+                Join(Normalized(lines), "\n"));
+    }
   }
 
  private:
@@ -111,7 +156,10 @@ class TableCase : public ConsoleTable {
 };
 
 void RegisterTableTests() {
-  table = ReadTable(kTop / "tests" / "console" / "cases.txt");
+  for (const char* file : {"cases.txt", "plans.txt"}) {
+    std::vector<Case> read = ReadTable(kTop / "tests" / "console" / file);
+    table.insert(table.end(), read.begin(), read.end());
+  }
   for (const Case& c : table) {
     const Case* pointer = &c;
     ::testing::RegisterTest("ConsoleTable", SafeName(c.name).c_str(), nullptr, nullptr, __FILE__, __LINE__,

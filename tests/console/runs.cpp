@@ -16,12 +16,13 @@ fs::path FreshFolder(const std::string& name) {
 }
 
 Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& arguments,
-                   const std::map<std::string, std::string>& environment) {
+                   const std::map<std::string, std::string>& environment, const fs::path& input) {
   fs::path work = folder / "work";
   fs::create_directories(work);
   Outcome outcome;
-  outcome.ended = RunToEnd(side.ConsoleCommand(arguments, work, environment), folder / "stdout",
-                           folder / "stderr");
+  Command command = side.ConsoleCommand(arguments, work, environment);
+  command.input = input;
+  outcome.ended = RunToEnd(command, folder / "stdout", folder / "stderr");
   outcome.output = ReadFile(folder / "stdout");
   outcome.errors = ReadFile(folder / "stderr");
   outcome.tree = side.Tree(work);

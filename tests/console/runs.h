@@ -26,9 +26,11 @@ struct Outcome {
   Lines tree;
 };
 
-// Runs dorvik in `folder/work`, its outputs in files beside it.
+// Runs dorvik in `folder/work`, its outputs in files beside it; its standard input reads
+// `input` when given.
 Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& arguments,
-                   const std::map<std::string, std::string>& environment = {});
+                   const std::map<std::string, std::string>& environment = {},
+                   const fs::path& input = {});
 
 // A stream's lines in the tables' escapes; a last line without its line end shows as
 // such, so that a missing one is seen.

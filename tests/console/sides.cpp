@@ -85,6 +85,11 @@ Text Side::DecodePluginName(const std::string& bytes) const {
   return wine ? FromUtf8(bytes) : FromOem(bytes);
 }
 
+std::string Side::ProgramPath(const fs::path& folder) const {
+  if (wine) return WinPath(folder);
+  return "C:" + scenarios::ReplaceAll(scenarios::Absolute(folder).string(), "/", "\\");
+}
+
 Lines Side::Tree(const fs::path& folder, bool pluginNames) const {
   Lines lines;
   CollectTree(*this, folder, "", pluginNames, lines);

@@ -40,6 +40,10 @@ struct Side {
   Text DecodeName(const std::string& bytes) const;
   Text DecodePluginName(const std::string& bytes) const;
 
+  // A folder's full path as the program names it: under Wine on its drive Z:, natively
+  // on the POSIX platform's drive C:, the root of the file system.
+  std::string ProgramPath(const fs::path& folder) const;
+
   // Every entry below `folder`, one relative name a line in the tables' escapes, sorted;
   // folders end with a slash. Names decoded as the plug-in's, or as the program's.
   Lines Tree(const fs::path& folder, bool pluginNames = false) const;

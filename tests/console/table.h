@@ -1,5 +1,6 @@
-// The table of command lines (cases.txt beside this file): each case's setup, arguments,
-// and the exit status, output, errors and folder tree it is to end with.
+// The table of command lines (cases.txt beside this file): each case's setup, its runs of
+// the program with their arguments, and the exit status, output and errors each is to end
+// with, then the folder tree and the files the last one leaves.
 #pragma once
 
 #include <filesystem>
@@ -13,21 +14,33 @@
 
 namespace console_test {
 
+// One run of the program, and what is made just before it.
+struct Step {
+  std::vector<std::pair<std::string, bool>> before;  // entries made first; true for a folder
+  std::vector<std::pair<std::string, std::string>> writes;  // files with their bytes
+  std::optional<std::string> input;  // standard input's bytes; absent: none
+  std::map<std::string, std::string> environment;
+  Lines arguments;
+  int status = 0;
+  Lines output;   // standard output, one line a line
+  Lines errors;   // standard error
+};
+
 struct Case {
   std::string name;
   std::string line;   // where it begins in the table
   std::string about;
   std::optional<std::string> only;  // the one side it runs on, and why
   std::string onlyReason;
-  std::vector<std::pair<std::string, bool>> before;  // entries made first; true for a folder
-  std::map<std::string, std::string> environment;
-  Lines arguments;
-  int status = 0;
-  Lines output;   // standard output, one line a line
-  Lines errors;   // standard error
+  std::vector<Step> steps;  // in order; at least one
   std::optional<Lines> tree;  // absent: the setup's entries alone
+  std::map<std::string, Lines> files;  // files below the folder afterwards, by name
 };
 
 std::vector<Case> ReadTable(const std::filesystem::path& path);
+
+// A file's bytes as the table writes them: <NN> is the byte NN, <u+XXXX> the character's
+// UTF-8, every other character itself.
+std::string RawBytes(const std::string& escaped);
 
 }  // namespace console_test
