@@ -56,7 +56,10 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
 // One line on standard output; a stream that takes no more stops the run.
 void WritePathLine(Request* request, const char* path) {
   AddText(StandardOutput, path);
-  EndLine(StandardOutput);
+  if (RunOf(request)->options->print0)
+    EndWithNul(StandardOutput);
+  else
+    EndLine(StandardOutput);
   if (OutputFailed(StandardOutput)) {
     RunOf(request)->outputLost = true;
     request->stop = true;

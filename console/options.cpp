@@ -27,6 +27,7 @@ const char* const helpLines[] = {
     "  --capital       names without a capital letter get one at each word",
     "  -v, --verbose   print each folder made",
     "  -q, --quiet     print no failures, only set the exit status",
+    "  -0, --print0    with --list or -v: a NUL after each path, not a line end",
     "  --help, /?      print this help",
     "  --version       print the version",
     "  --              every argument after it is a text",
@@ -74,6 +75,7 @@ bool ReadFlag(const char* argument, ConsoleOptions* options) {
   else if (Is(argument, "--exist-ok")) options->existOk = true;
   else if (Is(argument, "--upper")) options->upper = true;
   else if (Is(argument, "--capital")) options->capital = true;
+  else if (Is(argument, "-0") || Is(argument, "--print0")) options->print0 = true;
   else return false;
   return true;
 }
@@ -115,6 +117,9 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
   }
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
   if (needsText && options->textCount == 0) return UsageError("no text given");
+  bool printsPaths = options->action == ActionList || options->verbose;
+  if (options->print0 && needsText && !printsPaths)
+    return UsageError("-0 ends the paths of --list or -v, and neither is given");
   return true;
 }
 

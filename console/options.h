@@ -16,6 +16,7 @@ struct ConsoleOptions {
   bool existOk;   // an existing final folder is no failure
   bool upper;     // the case settings, for texts without a capital letter
   bool capital;
+  bool print0;    // a NUL after each path listed or made, not a line end
   size_t textCount;
   const char* texts[maxTexts];
 };

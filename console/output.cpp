@@ -83,16 +83,24 @@ void AddNumber(OutputStream stream, uint64_t number) {
   AddText(stream, digits);
 }
 
-void EndLine(OutputStream stream) {
+namespace {
+
+void EndWith(OutputStream stream, const char* end, size_t length) {
   StreamBuffer* buffer = BufferOf(stream);
   BeginLine(buffer);
-  AppendBytes(buffer, lineEnd, std::strlen(lineEnd));
+  AppendBytes(buffer, end, length);
   buffer->lineOpen = false;
   // Only whole lines wait in standard output's buffer, so that the one after them can
   // never be cut at its end.
   if (stream == StandardError || buffer->console || buffer->size - buffer->used < MAX_PATH + 2)
     FlushBuffer(buffer);
 }
+
+}  // namespace
+
+void EndLine(OutputStream stream) { EndWith(stream, lineEnd, std::strlen(lineEnd)); }
+
+void EndWithNul(OutputStream stream) { EndWith(stream, "", 1); }
 
 void FlushOutput() {
   FlushBuffer(&outputBuffer);
