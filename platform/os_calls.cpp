@@ -5,6 +5,13 @@ namespace {
 const OsCalls systemCalls = {
     CreateDirectoryA,
     GetFileAttributesA,
+    RemoveDirectoryA,
+    GetFullPathNameA,
+    GetTempPathA,
+    CreateFileA,
+    ReadFile,
+    SetFilePointer,
+    CloseHandle,
     GetLastError,
     SetLastError,
     FormatMessageA,

@@ -9,6 +9,16 @@ struct OsCalls {
   // Files and errors.
   BOOL(WINAPI* CreateDirectoryA)(LPCSTR name, LPSECURITY_ATTRIBUTES security);
   DWORD(WINAPI* GetFileAttributesA)(LPCSTR name);
+  BOOL(WINAPI* RemoveDirectoryA)(LPCSTR name);
+  DWORD(WINAPI* GetFullPathNameA)(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* namePart);
+  DWORD(WINAPI* GetTempPathA)(DWORD size, LPSTR buffer);
+  HANDLE(WINAPI* CreateFileA)(LPCSTR name, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags,
+                              HANDLE templateFile);
+  BOOL(WINAPI* ReadFile)(HANDLE handle, LPVOID data, DWORD size, LPDWORD read,
+                         LPOVERLAPPED overlapped);
+  DWORD(WINAPI* SetFilePointer)(HANDLE handle, LONG low, PLONG high, DWORD method);
+  BOOL(WINAPI* CloseHandle)(HANDLE handle);
   DWORD(WINAPI* GetLastError)();
   void(WINAPI* SetLastError)(DWORD code);
   DWORD(WINAPI* FormatMessageA)(DWORD flags, const void* source, DWORD code, DWORD language,

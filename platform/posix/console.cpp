@@ -1,5 +1,5 @@
-// The console over POSIX: standard output and standard error are the descriptors 1 and 2,
-// a terminal is a console, and SIGINT and SIGQUIT are Ctrl+C and Ctrl+Break. There is no
+// The console over POSIX: standard input, output and error are the descriptors 0, 1 and 2
+// (their reads and writes are file_io.cpp's), a terminal is a console, and SIGINT and SIGQUIT are Ctrl+C and Ctrl+Break. There is no
 // console input buffer: its calls fail as they do for a program without a console (a
 // host or a test puts its own in their places through the `os` table).
 #ifndef _WIN32
@@ -11,11 +11,13 @@
 #include <cstring>
 
 #include "platform.h"
+#include "posix_parts.h"
 
 namespace {
 
 const ULONG_PTR firstStreamHandle = 0x10;  // and the descriptor after it
 
+// Standard output and standard error, the streams a console may be.
 int DescriptorOf(HANDLE handle) {
   ULONG_PTR value = reinterpret_cast<ULONG_PTR>(handle);
   if (value != firstStreamHandle + 1 && value != firstStreamHandle + 2) return -1;
@@ -51,11 +53,17 @@ BOOL NoConsoleInput(LPDWORD count) {
 
 }  // namespace
 
+int posix_parts::StreamDescriptor(HANDLE handle) {
+  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(handle);
+  return value == firstStreamHandle ? 0 : DescriptorOf(handle);
+}
+
 extern "C" {
 
 HANDLE WINAPI GetStdHandle(DWORD which) {
   if (which == STD_OUTPUT_HANDLE) return reinterpret_cast<HANDLE>(firstStreamHandle + 1);
   if (which == STD_ERROR_HANDLE) return reinterpret_cast<HANDLE>(firstStreamHandle + 2);
+  if (which == STD_INPUT_HANDLE) return reinterpret_cast<HANDLE>(firstStreamHandle);
   return INVALID_HANDLE_VALUE;
 }
 
@@ -66,24 +74,6 @@ BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode) {
     return FALSE;
   }
   if (mode) *mode = 0;
-  return TRUE;
-}
-
-BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
-  if (written) *written = 0;
-  int descriptor = DescriptorOf(handle);
-  if (descriptor < 0) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  ssize_t put;
-  do put = write(descriptor, data, size);
-  while (put < 0 && errno == EINTR);
-  if (put < 0) {
-    SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
-  if (written) *written = static_cast<DWORD>(put);
   return TRUE;
 }
 

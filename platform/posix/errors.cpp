@@ -19,12 +19,15 @@ const ErrorCode errorCodes[] = {
     {ERROR_INVALID_HANDLE, "ERROR_INVALID_HANDLE", "Invalid handle."},
     {ERROR_WRITE_PROTECT, "ERROR_WRITE_PROTECT", "Write protected."},
     {ERROR_SHARING_VIOLATION, "ERROR_SHARING_VIOLATION", "Sharing violation."},
+    {ERROR_HANDLE_EOF, "ERROR_HANDLE_EOF", "Reached end of file."},
     {ERROR_INVALID_PARAMETER, "ERROR_INVALID_PARAMETER", "Invalid parameter."},
     {ERROR_DISK_FULL, "ERROR_DISK_FULL", "Disk full."},
     {ERROR_INVALID_NAME, "ERROR_INVALID_NAME", "Invalid name."},
+    {ERROR_DIR_NOT_EMPTY, "ERROR_DIR_NOT_EMPTY", "Directory not empty."},
     {ERROR_ALREADY_EXISTS, "ERROR_ALREADY_EXISTS", "File already exists."},
     {ERROR_FILENAME_EXCED_RANGE, "ERROR_FILENAME_EXCED_RANGE", "File name is too long."},
     {ERROR_MORE_DATA, "ERROR_MORE_DATA", "More data available."},
+    {ERROR_DIRECTORY, "ERROR_DIRECTORY", "Invalid directory name."},
     {ERROR_NOACCESS, "ERROR_NOACCESS", "No access to memory location."},
 };
 

@@ -1,12 +1,15 @@
-// Files over POSIX: CreateDirectoryA and GetFileAttributesA, with each backslash taken as a
-// path separator and names compared without letter case, as a Windows file system does.
+// Files over POSIX: CreateDirectoryA, RemoveDirectoryA, GetFileAttributesA and the full
+// path of a name, with each backslash taken as a path separator and names compared without
+// letter case, as a Windows file system does. The one drive, C:, is the drive root.
 #ifndef _WIN32
 
 #include <dirent.h>
 #include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,7 +69,7 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
   if (rest.find(':') != std::string::npos) return ERROR_INVALID_NAME;
   if (rooted) {
     if (DriveRoot().empty()) return ERROR_ACCESS_DENIED;
-    root = DriveRoot() + "/";
+    root = DriveRoot().back() == '/' ? DriveRoot() : DriveRoot() + "/";
   }
   std::vector<std::string> components;
   size_t start = 0;
@@ -158,9 +161,126 @@ DWORD MakeDirectory(const std::string& name) {
   return WindowsCodeOf(errno);
 }
 
+// The folders of a path from the drive root, split at its separators.
+std::vector<std::string> ComponentsOf(const std::string& path) {
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t stop = path.find_first_of("\\/", start);
+    if (stop == std::string::npos) stop = path.size();
+    if (stop > start) components.push_back(path.substr(start, stop - start));
+    start = stop + 1;
+  }
+  return components;
+}
+
+// The current folder's folders below the drive root; false when it lies outside it.
+bool CurrentFolderBelowRoot(std::vector<std::string>& components) {
+  char buffer[4096];
+  if (DriveRoot().empty() || getcwd(buffer, sizeof buffer) == nullptr) return false;
+  std::string current = buffer;
+  std::string root = DriveRoot();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (root == "/") root.clear();
+  if (current != root && current.compare(0, root.size() + 1, root + "/") != 0) return false;
+  components = ComponentsOf(current.substr(root.size()));
+  return true;
+}
+
+// The name's full path on the drive C:, as the system resolves it: below the current
+// folder unless it begins at the root, "." and ".." taken, the ends of its folders as
+// Wine strips them.
+DWORD FullPathOf(const std::string& name, std::string& full) {
+  std::string rest = name;
+  std::vector<std::string> components;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    rest = rest.substr(2);
+    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) rest = "\\" + rest;
+  }
+  bool rooted = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  if (!rooted && !CurrentFolderBelowRoot(components)) return ERROR_ACCESS_DENIED;
+  if (rooted && DriveRoot().empty()) return ERROR_ACCESS_DENIED;
+  std::vector<std::string> named = ComponentsOf(rest);
+  for (size_t i = 0; i < named.size(); ++i) {
+    std::string component = StripComponentEnds(named[i], i + 1 == named.size());
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!component.empty() && component != ".") {
+      components.push_back(component);
+    }
+  }
+  full = "C:";
+  for (const std::string& component : components) full += "\\" + component;
+  if (components.empty()) full += "\\";
+  return ERROR_SUCCESS;
+}
+
+DWORD RemoveFolder(const std::string& name) {
+  std::string path;
+  DWORD refused = posix_parts::PosixPathOf(name.c_str(), path);
+  if (refused != ERROR_SUCCESS) return refused;
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return ERROR_FILE_NOT_FOUND;
+  if (!S_ISDIR(status.st_mode)) return ERROR_DIRECTORY;
+  if (rmdir(path.c_str()) == 0) return ERROR_SUCCESS;
+  if (errno == ENOTEMPTY || errno == EEXIST) return ERROR_DIR_NOT_EMPTY;
+  return WindowsCodeOf(errno);
+}
+
+// A text into a caller's buffer as the system's calls return one: its length, or the size
+// it needs when it does not fit.
+DWORD ReturnText(const std::string& text, DWORD size, LPSTR buffer) {
+  if (buffer == nullptr || text.size() >= size) return static_cast<DWORD>(text.size() + 1);
+  text.copy(buffer, text.size());
+  buffer[text.size()] = 0;
+  return static_cast<DWORD>(text.size());
+}
+
 }  // namespace
 
+DWORD posix_parts::PosixPathOf(const char* name, std::string& path) {
+  DWORD refused = ToPosixPath(name ? name : "", path);
+  if (refused != ERROR_SUCCESS) return refused;
+  path = WithFoldersAsNamed(path + "/");  // the last name too
+  path.pop_back();
+  return ERROR_SUCCESS;
+}
+
 extern "C" {
+
+BOOL WINAPI RemoveDirectoryA(LPCSTR name) {
+  DWORD code = RemoveFolder(name ? name : "");
+  if (code == ERROR_SUCCESS) return TRUE;
+  SetLastError(code);
+  return FALSE;
+}
+
+DWORD WINAPI GetFullPathNameA(LPCSTR name, DWORD size, LPSTR buffer, LPSTR* namePart) {
+  std::string full;
+  DWORD refused = FullPathOf(name ? name : "", full);
+  if (namePart) *namePart = nullptr;
+  if (refused != ERROR_SUCCESS) {
+    SetLastError(refused);
+    return 0;
+  }
+  return ReturnText(full, size, buffer);
+}
+
+// TMPDIR, or /tmp, as a folder of the drive C: with its final backslash.
+DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string temp = folder != nullptr && folder[0] == '/' ? folder : "/tmp";
+  std::string root = DriveRoot();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (root == "/") root.clear();
+  if (DriveRoot().empty() || temp.compare(0, root.size() + 1, root + "/") != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  std::string windows = "C:";
+  for (const std::string& component : ComponentsOf(temp.substr(root.size()))) windows += "\\" + component;
+  return ReturnText(windows + "\\", size, buffer);
+}
 
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
   DWORD code = MakeDirectory(name ? name : "");
@@ -172,11 +292,7 @@ BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
 // Names are found as CreateDirectoryA finds them: whatever the letter case of each.
 DWORD WINAPI GetFileAttributesA(LPCSTR name) {
   std::string path;
-  DWORD refused = ToPosixPath(name ? name : "", path);
-  if (refused == ERROR_SUCCESS) {
-    path = WithFoldersAsNamed(path + "/");  // the last name too
-    path.pop_back();
-  }
+  DWORD refused = posix_parts::PosixPathOf(name, path);
   struct stat status;
   if (refused != ERROR_SUCCESS || stat(path.c_str(), &status) != 0) {
     SetLastError(refused != ERROR_SUCCESS ? refused : ERROR_FILE_NOT_FOUND);
