@@ -5,11 +5,13 @@
 
 #include "console_hooks.h"
 #include "console_platform.h"
+#include "journal.h"
 #include "language.h"
 #include "numbers.h"
 #include "options.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "undo.h"
 #include "words.h"
 
 namespace {
@@ -134,6 +136,10 @@ int MakeAll(uint64_t total) {
     WriteStopLine("standard output takes no more", cutShort);
     return exitFailures;
   }
+  if (run.journalLost) {
+    WriteStopLine("the journal takes no more", cutShort);
+    return exitFailures;
+  }
   // A stop key pressed after the last poll ends the run as well, with nothing cut.
   if (run.stopped || StopKeyPressed()) {
     WriteStopLine(nullptr, cutShort);
@@ -152,10 +158,14 @@ int Run(int count, const char* const* arguments) {
     WriteVersion();
     return exitDone;
   }
+  if (options.action == ActionUndo) return UndoJournal(options.undoFile, options.verbose, options.quiet);
   uint64_t total;
   int status = CheckTexts(&total);
   if (status != exitDone) return status;
-  return MakeAll(total);
+  if (options.journal != nullptr && !OpenJournal(options.journal)) return exitFailures;
+  status = MakeAll(total);
+  CloseJournal();
+  return status;
 }
 
 }  // namespace

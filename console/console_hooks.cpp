@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "journal.h"
 #include "numbers.h"
 #include "os_calls.h"
 #include "output.h"
@@ -87,6 +88,10 @@ void CountTowardsStop(Request* request, uint64_t done) {
 void NoteFolderMade(Request* request, const char* name) {
   ConsoleRun* run = RunOf(request);
   ++run->foldersMade;
+  if (JournalOpen() && !NoteInJournal(name)) {
+    run->journalLost = true;
+    request->stop = true;
+  }
   if (run->options->verbose) WritePathLine(request, name);
   CountTowardsStop(request, run->foldersMade);
 }

@@ -28,6 +28,8 @@ const char* const helpLines[] = {
     "  -v, --verbose   print each folder made",
     "  -q, --quiet     print no failures, only set the exit status",
     "  -0, --print0    with --list or -v: a NUL after each path, not a line end",
+    "  --journal FILE  write the full path of each folder made into FILE",
+    "  --undo FILE     remove the folders of the journal FILE that are still empty",
     "  --help, /?      print this help",
     "  --version       print the version",
     "  --              every argument after it is a text",
@@ -86,6 +88,38 @@ bool LooksLikeOption(const char* argument) {
   return (argument[0] == '-' && argument[1] != 0) || Is(argument, "/?");
 }
 
+// An option that takes the argument after it: sets it and moves `i` past it. False when
+// the argument names no such option; `missing` when it is the last one.
+bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* options,
+               bool* missing) {
+  const char* argument = arguments[*i];
+  const char** value = nullptr;
+  if (Is(argument, "--journal")) value = &options->journal;
+  else if (Is(argument, "--undo")) value = &options->undoFile;
+  else return false;
+  *missing = *i + 1 == count;
+  if (!*missing) *value = arguments[++*i];
+  return true;
+}
+
+// What may not go together, once every argument is read.
+bool CheckCombinations(const ConsoleOptions* options) {
+  if (options->undoFile != nullptr) {
+    if (options->action != ActionMake) return UsageError("--undo goes with no --list, --count, --help or --version");
+    if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
+    if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
+    return true;
+  }
+  bool needsText = options->action != ActionHelp && options->action != ActionVersion;
+  if (needsText && options->textCount == 0) return UsageError("no text given");
+  if (options->journal != nullptr && options->action != ActionMake)
+    return UsageError("--journal keeps the folders made, and --list and --count make none");
+  bool printsPaths = options->action == ActionList || options->verbose;
+  if (options->print0 && needsText && !printsPaths)
+    return UsageError("-0 ends the paths of --list or -v, and neither is given");
+  return true;
+}
+
 bool AddTextArgument(const char* argument, ConsoleOptions* options) {
   if (options->textCount == maxTexts) return UsageError("too many texts");
   options->texts[options->textCount++] = argument;
@@ -101,6 +135,7 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
   for (int i = 0; i < count; ++i) {
     const char* argument = arguments[i];
     ConsoleAction action;
+    bool missing = false;
     if (optionsEnded || !LooksLikeOption(argument)) {
       if (!AddTextArgument(argument, options)) return false;
     } else if (Is(argument, "--")) {
@@ -110,16 +145,15 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
         return UsageError("only one of --list, --count, --help and --version, not also",
                           argument);
       options->action = action;
+    } else if (ReadValue(count, arguments, &i, options, &missing)) {
+      if (missing) return UsageError("no file name after", argument);
     } else if (!ReadFlag(argument, options)) {
       return UsageError("unknown option", argument,
                         "(a text that begins with a hyphen goes after --)");
     }
   }
-  bool needsText = options->action != ActionHelp && options->action != ActionVersion;
-  if (needsText && options->textCount == 0) return UsageError("no text given");
-  bool printsPaths = options->action == ActionList || options->verbose;
-  if (options->print0 && needsText && !printsPaths)
-    return UsageError("-0 ends the paths of --list or -v, and neither is given");
+  if (!CheckCombinations(options)) return false;
+  if (options->undoFile != nullptr) options->action = ActionUndo;
   return true;
 }
 

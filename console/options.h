@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-enum ConsoleAction { ActionMake, ActionList, ActionCount, ActionHelp, ActionVersion };
+enum ConsoleAction { ActionMake, ActionList, ActionCount, ActionHelp, ActionVersion, ActionUndo };
 
 // At most this many texts on one command line (a Windows command line holds 32,767
 // characters, so it never has more arguments than this).
@@ -17,6 +17,8 @@ struct ConsoleOptions {
   bool upper;     // the case settings, for texts without a capital letter
   bool capital;
   bool print0;    // a NUL after each path listed or made, not a line end
+  const char* journal;   // --journal FILE: each folder made is written there; or null
+  const char* undoFile;  // --undo FILE: the journal to take back
   size_t textCount;
   const char* texts[maxTexts];
 };

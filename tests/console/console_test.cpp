@@ -42,7 +42,7 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     MakeEntry(folder / "work", side.EncodeName(Unescape(name)), isFolder);
   for (const auto& [name, bytes] : step.writes) {
     MakeEntry(folder / "work", name, false);
-    WriteFile(folder / "work" / name, bytes);
+    WriteFile(folder / "work" / name, scenarios::ReplaceAll(bytes, "<here>", side.ProgramPath(folder / "work")));
   }
   fs::path input;
   if (step.input) {
@@ -55,15 +55,18 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     if (!encoded) throw std::runtime_error("cannot pass " + argument + " on " + side.Name());
     arguments.push_back(*encoded);
   }
-  return RunConsole(folder, arguments, step.environment, input);
+  std::map<std::string, std::string> environment = step.environment;
+  if (!side.wine) environment["DORVIK_POSIX_DRIVE_ROOT"] = (folder / "work").string();
+  return RunConsole(folder, arguments, environment, input);
 }
 
-// A file the program wrote, line by line, with the work folder's full path as the
-// program names it shown as <here>.
-Lines FileLines(const std::string& bytes, const fs::path& folder) {
+// What the program wrote, line by line, with the full path of the folder it ran in, as
+// the program names it, shown as <here> (escaped, as the table's lines are compared).
+Lines LinesHere(const std::string& bytes, const fs::path& folder) {
   Lines lines = OutputLines(bytes);
-  std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work")));
-  for (std::string& line : lines) line = scenarios::ReplaceAll(line, here, "<here>");
+  std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work") + "\\"));
+  std::string shown = Escape(FromAnsi("<here>\\"));
+  for (std::string& line : lines) line = scenarios::ReplaceAll(line, here, shown);
   return lines;
 }
 
@@ -133,20 +136,20 @@ class TableCase : public ConsoleTable {
     auto failed = setupFailures.find(c.name);
     ASSERT_TRUE(failed == setupFailures.end()) << failed->second;
     const std::vector<Outcome>& steps = outcomes.at(c.name);
+    fs::path folder = side.build / "console-tests" / "table" / c.name;
     for (size_t i = 0; i < steps.size(); ++i) {
       SCOPED_TRACE(steps.size() == 1 ? "" : "run " + std::to_string(i + 1));
       const Outcome& outcome = steps[i];
       const Step& step = c.steps[i];
       EXPECT_EQ(outcome.ended.signal, 0);
       EXPECT_EQ(outcome.ended.status, step.status);
-      EXPECT_EQ(Join(OutputLines(outcome.output), "\n"), Join(Normalized(step.output), "\n"));
-      EXPECT_EQ(Join(OutputLines(outcome.errors), "\n"), Join(Normalized(step.errors), "\n"));
+      EXPECT_EQ(Join(LinesHere(outcome.output, folder), "\n"), Join(Normalized(step.output), "\n"));
+      EXPECT_EQ(Join(LinesHere(outcome.errors, folder), "\n"), Join(Normalized(step.errors), "\n"));
     }
     EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
-    fs::path folder = side.build / "console-tests" / "table" / c.name;
     for (const auto& [name, lines] : c.files) {
       SCOPED_TRACE("the file " + name);
-      EXPECT_EQ(Join(FileLines(filesAfter.at(c.name).at(name), folder), "\n"),
+      EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name).at(name), folder), "\n"),
                 Join(Normalized(lines), "\n"));
     }
   }

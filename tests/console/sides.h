@@ -40,8 +40,9 @@ struct Side {
   Text DecodeName(const std::string& bytes) const;
   Text DecodePluginName(const std::string& bytes) const;
 
-  // A folder's full path as the program names it: under Wine on its drive Z:, natively
-  // on the POSIX platform's drive C:, the root of the file system.
+  // The full path of the folder a run of the program starts in, as the program names it:
+  // under Wine on its drive Z:; natively the platform's drive C:, which the table's runs
+  // put there (DORVIK_POSIX_DRIVE_ROOT).
   std::string ProgramPath(const fs::path& folder) const;
 
   // Every entry below `folder`, one relative name a line in the tables' escapes, sorted;

@@ -17,7 +17,8 @@ namespace console_test {
 // One run of the program, and what is made just before it.
 struct Step {
   std::vector<std::pair<std::string, bool>> before;  // entries made first; true for a folder
-  std::vector<std::pair<std::string, std::string>> writes;  // files with their bytes
+  // Files with their bytes, <here> in them the full path of the folder the run is in.
+  std::vector<std::pair<std::string, std::string>> writes;
   std::optional<std::string> input;  // standard input's bytes; absent: none
   std::map<std::string, std::string> environment;
   Lines arguments;

@@ -1,0 +1,87 @@
+#include "journal.h"
+
+#include <cstring>
+
+#include "console_platform.h"
+#include "os_calls.h"
+#include "output.h"
+#include "text_buffers.h"
+#include "words.h"
+
+const char journalHeader[] = "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them";
+
+namespace {
+
+struct Journal {
+  HANDLE handle;
+  bool failed;
+  const char* name;
+  char line[MAX_PATH + 8];  // one full path and its line end
+};
+
+Journal journal = {INVALID_HANDLE_VALUE, false, nullptr, {}};
+
+void WriteJournalFailure(const char* what, DWORD code) {
+  char reason[512];
+  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, what);
+  AddText(StandardError, " \"");
+  AddShown(StandardError, journal.name, noLimit);
+  AddText(StandardError, "\": ");
+  AddText(StandardError, reason);
+  AddText(StandardError, " (");
+  AddNumber(StandardError, code);
+  AddText(StandardError, ")");
+  EndLine(StandardError);
+}
+
+// One whole line in one call, so that no other line is ever half written.
+bool WriteLine(const char* text) {
+  CopyText(journal.line, sizeof journal.line, text);
+  AppendText(journal.line, sizeof journal.line, lineEnd);
+  DWORD length = static_cast<DWORD>(std::strlen(journal.line));
+  DWORD written = 0;
+  if (os.WriteFile(journal.handle, journal.line, length, &written, nullptr) && written == length)
+    return true;
+  DWORD code = os.GetLastError();
+  WriteJournalFailure("cannot write the journal", code == 0 ? ERROR_DISK_FULL : code);
+  journal.failed = true;
+  return false;
+}
+
+}  // namespace
+
+bool OpenJournal(const char* name) {
+  journal.name = name;
+  journal.failed = false;
+  journal.handle = os.CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (journal.handle == INVALID_HANDLE_VALUE) {
+    WriteJournalFailure("cannot write the journal", os.GetLastError());
+    return false;
+  }
+  if (WriteLine(journalHeader)) return true;
+  CloseJournal();
+  return false;
+}
+
+bool JournalOpen() { return journal.handle != INVALID_HANDLE_VALUE; }
+
+bool NoteInJournal(const char* name) {
+  if (journal.failed) return false;
+  char full[MAX_PATH + 1];
+  DWORD length = os.GetFullPathNameA(name, sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full) {
+    WriteJournalFailure("cannot write the full path of a folder made into the journal",
+                        length == 0 ? os.GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+    journal.failed = true;
+    return false;
+  }
+  return WriteLine(full);
+}
+
+void CloseJournal() {
+  if (journal.handle != INVALID_HANDLE_VALUE) os.CloseHandle(journal.handle);
+  journal.handle = INVALID_HANDLE_VALUE;
+}
