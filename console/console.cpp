@@ -5,6 +5,7 @@
 
 #include "console_hooks.h"
 #include "console_platform.h"
+#include "from_file.h"
 #include "journal.h"
 #include "language.h"
 #include "numbers.h"
@@ -18,33 +19,10 @@ namespace {
 
 ConsoleOptions options;  // module-wide, for its table of texts
 ConsoleRun run;
+WorkText fromLine;  // the text of -f's file being made
 // Each text as the engine judged it, so that every text is judged once and all of them
 // before any is made: 272 bytes a text, 4.5 MB for the most a command line holds.
 WorkText judged[maxTexts];
-
-// What the program tells of each verdict: why the text is refused, and the exit status.
-struct VerdictWords {
-  const char* reason;  // null for an accepted text
-  int status;
-};
-const VerdictWords verdictWords[] = {
-    {nullptr, exitDone},                                                          // accepted
-    {"a brace opens inside a group (braces do not nest)", exitRefused},           // nested
-    {"a closing brace has no opening one", exitRefused},                          // unbalanced
-    {"too long: a folder path holds at most 259 characters", exitRefused},        // too long
-    {"it names no folder (nothing but spaces, separators and braces)", exitRefused},  // nothing
-};
-static_assert(sizeof verdictWords / sizeof verdictWords[0] == TextVerdictCount,
-              "the words of every verdict");
-
-void WriteRefusal(const char* typed, const char* reason) {
-  AddText(StandardError, "dorvik: refused \"");
-  AddShown(StandardError, typed, shownTextLimit);
-  AddText(StandardError, "\": ");
-  AddText(StandardError, reason);
-  AddText(StandardError, "; nothing was made");
-  EndLine(StandardError);
-}
 
 // Every text is judged before any is made, so that a refused one leaves nothing half
 // done. `total`: the paths all the texts name, for the progress line; saturating. The
@@ -61,14 +39,14 @@ int CheckTexts(uint64_t* total) {
     }
     TextVerdict verdict =
         JudgeTypedText(options.texts[i], options.upper, options.capital, false, &judged[i]);
-    const VerdictWords& words = verdictWords[verdict];
-    if (words.reason == nullptr) {
+    const char* refusal = VerdictReason(verdict);
+    if (refusal == nullptr) {
       uint64_t paths = judged[i].paths;
       *total = paths > UINT64_MAX - *total ? UINT64_MAX : *total + paths;
       continue;
     }
-    WriteRefusal(options.texts[i], words.reason);
-    if (words.status > status) status = words.status;
+    WriteRefusal(options.texts[i], refusal);
+    status = exitRefused;
   }
   return status;
 }
@@ -120,16 +98,30 @@ int MakeAll(uint64_t total) {
   StartRun(&run, &options);
   run.total = total;
   bool cutShort = false;
+  bool stopped = false;
   for (size_t i = 0; i < options.textCount; ++i) {
     if (options.action == ActionCount) {
       CountText(&judged[i]);
       continue;
     }
     if (!MakeText(&judged[i], &cutShort)) {
-      cutShort = cutShort || i + 1 < options.textCount;
+      cutShort = cutShort || i + 1 < options.textCount || options.fromFile != nullptr;
+      stopped = true;
       break;
     }
   }
+  bool readFailed = false;
+  while (!stopped && options.fromFile != nullptr &&
+         NextFromFile(options.upper, options.capital, &fromLine, &readFailed)) {
+    if (options.action == ActionCount) {
+      CountText(&fromLine);
+      continue;
+    }
+    // A stop after a file's last text is taken for one before the texts it did not reach.
+    stopped = !MakeText(&fromLine, &cutShort);
+    cutShort = cutShort || stopped;
+  }
+  if (readFailed) ++run.failures;
   ClearProgress();
   FlushOutput();
   if (run.outputLost || OutputFailed(StandardOutput)) {
@@ -160,11 +152,17 @@ int Run(int count, const char* const* arguments) {
   }
   if (options.action == ActionUndo) return UndoJournal(options.undoFile, options.verbose, options.quiet);
   uint64_t total;
+  if (options.fromFile != nullptr && !OpenFromFile(options.fromFile)) return exitRefused;
   int status = CheckTexts(&total);
+  if (options.fromFile != nullptr) {
+    int fileStatus = CheckFromFile(options.upper, options.capital, &total);
+    if (fileStatus > status) status = fileStatus;
+  }
   if (status != exitDone) return status;
   if (options.journal != nullptr && !OpenJournal(options.journal)) return exitFailures;
   status = MakeAll(total);
   CloseJournal();
+  CloseFromFile();
   return status;
 }
 

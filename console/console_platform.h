@@ -37,3 +37,8 @@ bool ReadEnvironment(const char* name, char* text, size_t size);
 // Why the argument `argument` (one of those handed to RunConsole) cannot be made as given,
 // in `reason`: a character the ANSI code page cannot hold. False when it can.
 bool ArgumentRefusal(const char* argument, char* reason, size_t size);
+
+// A line of a text file as a text of the program, in `text`: UTF-8 when it is valid UTF-8,
+// else taken as the ANSI code page. False, with the reason and the text as near as it can
+// be shown, when it holds a character the ANSI code page cannot.
+bool TextOfFileLine(const char* line, char* text, size_t size, char* reason, size_t reasonSize);

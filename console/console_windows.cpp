@@ -10,6 +10,7 @@
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "words.h"
 
 namespace {
 
@@ -100,38 +101,14 @@ const wchar_t* FirstBadCharacter(const wchar_t* at, int* units) {
   return at;
 }
 
-// U+ and at least four hexadecimal digits of the character's code point.
-void FormatCodePoint(const wchar_t* at, int units, char* text, size_t size) {
-  unsigned long value = at[0];
-  if (units == 2) value = 0x10000 + ((value - 0xD800) << 10) + (at[1] - 0xDC00u);
-  const char digits[] = "0123456789ABCDEF";
-  char reversed[8];
-  size_t length = 0;
-  do {
-    reversed[length++] = digits[value & 0xF];
-    value >>= 4;
-  } while (value != 0 || length < 4);
-  CopyText(text, size, "U+");
-  for (size_t i = 0; i < length && i + 3 < size; ++i) {
-    text[2 + i] = reversed[length - 1 - i];
-    text[3 + i] = 0;
-  }
-}
-
 // The reason an argument is refused, naming the first character the ANSI code page cannot
 // hold.
 void DescribeRefusal(const wchar_t* argument, char* reason, size_t size) {
   int units = 1;
   const wchar_t* bad = FirstBadCharacter(argument, &units);
-  char code[16];
-  char page[16];
-  FormatCodePoint(bad, units, code, sizeof code);
-  FormatNumber(os.GetACP(), page, sizeof page);
-  CopyText(reason, size, "the character ");
-  AppendText(reason, size, code);
-  AppendText(reason, size, " is not in the ANSI code page (");
-  AppendText(reason, size, page);
-  AppendText(reason, size, ") that names reach the file system in");
+  uint32_t value = bad[0];
+  if (units == 2) value = 0x10000 + ((value - 0xD800) << 10) + (bad[1] - 0xDC00u);
+  DescribeUnheldCharacter(value, os.GetACP(), reason, size);
 }
 
 // The index of an argument by its bytes, or -1.
@@ -160,9 +137,23 @@ bool ConvertArgument(const wchar_t* argument, char* bytes, size_t size) {
   return units > 0 && wcscmp(wideBack, argument) == 0;
 }
 
+wchar_t wideLine[4097];
+
 }  // namespace
 
 const char lineEnd[] = "\r\n";
+
+bool TextOfFileLine(const char* line, char* text, size_t size, char* reason, size_t reasonSize) {
+  int units = os.MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line, -1, wideLine,
+                                     static_cast<int>(sizeof wideLine / sizeof wideLine[0]));
+  if (units <= 0) {
+    CopyText(text, size, line);  // not UTF-8: ANSI, as the file functions take it
+    return true;
+  }
+  if (ConvertArgument(wideLine, text, size)) return true;
+  DescribeRefusal(wideLine, reason, reasonSize);
+  return false;
+}
 
 bool StreamIsConsole(OutputStream stream) {
   DWORD mode = 0;

@@ -35,11 +35,21 @@ bool Fill(LineFile* file) {
   return got > 0;
 }
 
+// A line read to its end: counted, its CR dropped, terminated. A line too long keeps its
+// first bytes, for the message that tells of it.
+LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong) {
+  ++file->lineNumber;
+  if (!tooLong && length > 0 && line[length - 1] == '\r') --length;
+  line[length] = 0;
+  return tooLong ? LineReadTooLong : LineReadOk;
+}
+
 }  // namespace
 
 bool OpenLineFile(LineFile* file, const char* name, DWORD* code) {
-  HANDLE handle = os.CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Shared for reading only, so that no one writes it while it is read.
+  HANDLE handle = os.CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     *code = os.GetLastError();
     return false;
@@ -67,29 +77,22 @@ LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended) {
     const char* start = file->buffer + file->at;
     const char* end = static_cast<const char*>(std::memchr(start, '\n', file->used - file->at));
     size_t taken = end != nullptr ? static_cast<size_t>(end - start) : file->used - file->at;
-    size_t room = size - 1 - length;
-    if (taken > room || length + taken > maxFileLine) tooLong = true;
-    if (!tooLong) {
-      std::memcpy(line + length, start, taken);
-      length += taken;
-    }
+    size_t limit = size - 1 < maxFileLine ? size - 1 : maxFileLine;
+    size_t copied = taken < limit - length ? taken : limit - length;
+    std::memcpy(line + length, start, copied);
+    length += copied;
+    if (copied < taken) tooLong = true;
     file->at += taken;
     if (end != nullptr) {
       ++file->at;
       *ended = true;
-      ++file->lineNumber;
-      if (!tooLong && length > 0 && line[length - 1] == '\r') --length;
-      line[tooLong ? 0 : length] = 0;
-      return tooLong ? LineReadTooLong : LineReadOk;
+      return EndLineRead(file, line, length, tooLong);
     }
   }
   if (file->error != 0) return LineReadFailed;
   *ended = false;
   if (length == 0 && !tooLong) return LineReadEnd;
-  ++file->lineNumber;
-  if (!tooLong && line[length - 1] == '\r') --length;
-  line[tooLong ? 0 : length] = 0;
-  return tooLong ? LineReadTooLong : LineReadOk;
+  return EndLineRead(file, line, length, tooLong);
 }
 
 bool RewindLineFile(LineFile* file) {

@@ -31,7 +31,7 @@ enum LineRead { LineReadOk, LineReadEnd, LineReadTooLong, LineReadFailed };
 
 // The next line into `line` (of `size` bytes, at least maxFileLine + 1), without its LF or
 // CR LF; `ended` tells whether it had a line end. A line longer than maxFileLine is
-// passed over and told.
+// passed over and told, its first bytes in `line`.
 LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended);
 
 // Back to the file's first byte; false when the file cannot be read again.

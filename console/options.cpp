@@ -28,6 +28,8 @@ const char* const helpLines[] = {
     "  -v, --verbose   print each folder made",
     "  -q, --quiet     print no failures, only set the exit status",
     "  -0, --print0    with --list or -v: a NUL after each path, not a line end",
+    "  -f, --from FILE the texts of FILE too, one a line (- for standard input);",
+    "                  a line beginning with # and a blank line are passed over",
     "  --journal FILE  write the full path of each folder made into FILE",
     "  --undo FILE     remove the folders of the journal FILE that are still empty",
     "  --help, /?      print this help",
@@ -96,6 +98,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
   const char** value = nullptr;
   if (Is(argument, "--journal")) value = &options->journal;
   else if (Is(argument, "--undo")) value = &options->undoFile;
+  else if (Is(argument, "-f") || Is(argument, "--from")) value = &options->fromFile;
   else return false;
   *missing = *i + 1 == count;
   if (!*missing) *value = arguments[++*i];
@@ -108,10 +111,12 @@ bool CheckCombinations(const ConsoleOptions* options) {
     if (options->action != ActionMake) return UsageError("--undo goes with no --list, --count, --help or --version");
     if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
     if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
+    if (options->fromFile != nullptr) return UsageError("--undo takes no text, not -f");
     return true;
   }
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
-  if (needsText && options->textCount == 0) return UsageError("no text given");
+  if (needsText && options->textCount == 0 && options->fromFile == nullptr)
+    return UsageError("no text given");
   if (options->journal != nullptr && options->action != ActionMake)
     return UsageError("--journal keeps the folders made, and --list and --count make none");
   bool printsPaths = options->action == ActionList || options->verbose;

@@ -19,6 +19,7 @@ struct ConsoleOptions {
   bool print0;    // a NUL after each path listed or made, not a line end
   const char* journal;   // --journal FILE: each folder made is written there; or null
   const char* undoFile;  // --undo FILE: the journal to take back
+  const char* fromFile;  // -f FILE: texts one a line, after those given; "-" standard input
   size_t textCount;
   const char* texts[maxTexts];
 };

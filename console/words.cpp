@@ -56,3 +56,62 @@ void AddShown(OutputStream stream, const char* text, size_t limit) {
   AddText(stream, run);
   if (shown < length) AddText(stream, ellipsis);
 }
+
+namespace {
+
+// What the program tells of each verdict: why the text is refused.
+const char* const verdictReasons[] = {
+    nullptr,                                                           // accepted
+    "a brace opens inside a group (braces do not nest)",              // nested
+    "a closing brace has no opening one",                             // unbalanced
+    "too long: a folder path holds at most 259 characters",           // too long
+    "it names no folder (nothing but spaces, separators and braces)",  // nothing
+};
+static_assert(sizeof verdictReasons / sizeof verdictReasons[0] == TextVerdictCount,
+              "the words of every verdict");
+
+// U+ and at least four hexadecimal digits.
+void AppendCodePoint(char* text, size_t size, uint32_t value) {
+  const char digits[] = "0123456789ABCDEF";
+  char reversed[8];
+  size_t length = 0;
+  do {
+    reversed[length++] = digits[value & 0xF];
+    value >>= 4;
+  } while (value != 0 || length < 4);
+  char code[12] = "U+";
+  for (size_t i = 0; i < length; ++i) code[2 + i] = reversed[length - 1 - i];
+  code[2 + length] = 0;
+  AppendText(text, size, code);
+}
+
+}  // namespace
+
+const char* VerdictReason(TextVerdict verdict) { return verdictReasons[verdict]; }
+
+void WriteRefusal(const char* typed, const char* reason, const char* file, uint64_t line) {
+  AddText(StandardError, "dorvik: refused \"");
+  AddShown(StandardError, typed, shownTextLimit);
+  AddText(StandardError, "\"");
+  if (file != nullptr) {
+    AddText(StandardError, " (");
+    AddShown(StandardError, file, noLimit);
+    AddText(StandardError, ", line ");
+    AddNumber(StandardError, line);
+    AddText(StandardError, ")");
+  }
+  AddText(StandardError, ": ");
+  AddText(StandardError, reason);
+  AddText(StandardError, "; nothing was made");
+  EndLine(StandardError);
+}
+
+void DescribeUnheldCharacter(uint32_t codePoint, unsigned page, char* reason, size_t size) {
+  char number[16];
+  FormatNumber(page, number, sizeof number);
+  CopyText(reason, size, "the character ");
+  AppendCodePoint(reason, size, codePoint);
+  AppendText(reason, size, " is not in the ANSI code page (");
+  AppendText(reason, size, number);
+  AppendText(reason, size, ") that names reach the file system in");
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console_platform.h"
+#include "language.h"
 
 // "1 folder", "2 folders": the count with its thousands grouped, a space and `one` or
 // `many` as the count needs; into `text`, appended.
@@ -20,3 +21,14 @@ void AddShown(OutputStream stream, const char* text, size_t limit);
 // The limit for a typed text echoed in a message, and none for a name (a path is short).
 const size_t shownTextLimit = 80;
 const size_t noLimit = SIZE_MAX;
+
+// Why the engine refused a text, as the program tells it; null for an accepted text.
+const char* VerdictReason(TextVerdict verdict);
+
+// "dorvik: refused "TEXT": REASON; nothing was made" on standard error; for a line of a
+// file, "refused "TEXT" (FILE, line N)".
+void WriteRefusal(const char* typed, const char* reason, const char* file = nullptr,
+                  uint64_t line = 0);
+
+// The reason a text is refused for a character the ANSI code page `page` cannot hold.
+void DescribeUnheldCharacter(uint32_t codePoint, unsigned page, char* reason, size_t size);

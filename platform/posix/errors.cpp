@@ -20,6 +20,7 @@ const ErrorCode errorCodes[] = {
     {ERROR_WRITE_PROTECT, "ERROR_WRITE_PROTECT", "Write protected."},
     {ERROR_SHARING_VIOLATION, "ERROR_SHARING_VIOLATION", "Sharing violation."},
     {ERROR_HANDLE_EOF, "ERROR_HANDLE_EOF", "Reached end of file."},
+    {ERROR_FILE_EXISTS, "ERROR_FILE_EXISTS", "File exists."},
     {ERROR_INVALID_PARAMETER, "ERROR_INVALID_PARAMETER", "Invalid parameter."},
     {ERROR_DISK_FULL, "ERROR_DISK_FULL", "Disk full."},
     {ERROR_INVALID_NAME, "ERROR_INVALID_NAME", "Invalid name."},

@@ -33,6 +33,7 @@ int DescriptorOf(HANDLE handle) {
 DWORD WindowsCodeOf(int error) {
   switch (error) {
     case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case EEXIST: return ERROR_FILE_EXISTS;
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case ENOSPC:
     case EDQUOT: return ERROR_DISK_FULL;
@@ -64,6 +65,7 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
   int mode = (access & GENERIC_WRITE) != 0 ? ((access & GENERIC_READ) != 0 ? O_RDWR : O_WRONLY)
                                            : O_RDONLY;
   if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
+  if (creation == CREATE_NEW) mode |= O_CREAT | O_EXCL;
   int descriptor = open(path.c_str(), mode | O_CLOEXEC, 0666);
   struct stat status;
   if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {

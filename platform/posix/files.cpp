@@ -273,7 +273,8 @@ DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer) {
   std::string root = DriveRoot();
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   if (root == "/") root.clear();
-  if (DriveRoot().empty() || temp.compare(0, root.size() + 1, root + "/") != 0) {
+  while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+  if (DriveRoot().empty() || (temp != root && temp.compare(0, root.size() + 1, root + "/") != 0)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }

@@ -56,7 +56,11 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     arguments.push_back(*encoded);
   }
   std::map<std::string, std::string> environment = step.environment;
-  if (!side.wine) environment["DORVIK_POSIX_DRIVE_ROOT"] = (folder / "work").string();
+  // Natively the case's folder is the drive, its own temporary folder too.
+  if (!side.wine) {
+    environment["DORVIK_POSIX_DRIVE_ROOT"] = folder.string();
+    environment["TMPDIR"] = folder.string();
+  }
   return RunConsole(folder, arguments, environment, input);
 }
 

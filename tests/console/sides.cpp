@@ -87,7 +87,7 @@ Text Side::DecodePluginName(const std::string& bytes) const {
 
 std::string Side::ProgramPath(const fs::path& folder) const {
   if (wine) return WinPath(folder);
-  return "C:";  // the folder it runs in, which the table's runs name as a drive's root
+  return "C:\\" + folder.filename().string();  // the table's runs put the drive at its parent
 }
 
 Lines Side::Tree(const fs::path& folder, bool pluginNames) const {

@@ -41,8 +41,8 @@ struct Side {
   Text DecodePluginName(const std::string& bytes) const;
 
   // The full path of the folder a run of the program starts in, as the program names it:
-  // under Wine on its drive Z:; natively the platform's drive C:, which the table's runs
-  // put there (DORVIK_POSIX_DRIVE_ROOT).
+  // under Wine on its drive Z:; natively on the platform's drive C:, which the table's
+  // runs put at its parent (DORVIK_POSIX_DRIVE_ROOT).
   std::string ProgramPath(const fs::path& folder) const;
 
   // Every entry below `folder`, one relative name a line in the tables' escapes, sorted;

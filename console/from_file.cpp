@@ -1,0 +1,193 @@
+#include "from_file.h"
+
+#include <cstring>
+
+#include "console.h"
+#include "console_platform.h"
+#include "line_file.h"
+#include "numbers.h"
+#include "os_calls.h"
+#include "output.h"
+#include "text_buffers.h"
+#include "words.h"
+
+namespace {
+
+const char byteOrderMark[] = "\xEF\xBB\xBF";
+
+struct FromFile {
+  const char* name;      // as given; "-" for standard input
+  const char* shown;     // as messages name it
+  HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
+  LineFile file;
+  char line[maxFileLine + 1];
+  char text[maxFileLine + 1];
+  char reason[256];
+};
+
+FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}};
+
+// "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
+void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
+  char reason[512];
+  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, what);
+  if (named) {
+    AddText(StandardError, " \"");
+    AddShown(StandardError, from.shown, noLimit);
+    AddText(StandardError, "\"");
+  }
+  AddText(StandardError, ": ");
+  AddText(StandardError, reason);
+  AddText(StandardError, " (");
+  AddNumber(StandardError, code);
+  AddText(StandardError, nothingMade ? "); nothing was made" : ")");
+  EndLine(StandardError);
+}
+
+// A temporary file of a name no other has, which the system removes when it is closed.
+HANDLE MakeSpillFile(DWORD* code) {
+  char folder[MAX_PATH];
+  DWORD length = os.GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) {
+    *code = length == 0 ? os.GetLastError() : ERROR_FILENAME_EXCED_RANGE;
+    return INVALID_HANDLE_VALUE;
+  }
+  DWORD tick = os.GetTickCount();
+  for (DWORD attempt = 0; attempt < 100; ++attempt) {
+    char name[MAX_PATH + 32];
+    char number[24];
+    CopyText(name, sizeof name, folder);
+    AppendText(name, sizeof name, "dorvik-");
+    FormatNumber(tick + attempt, number, sizeof number);
+    AppendText(name, sizeof name, number);
+    AppendText(name, sizeof name, ".tmp");
+    HANDLE handle = os.CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return handle;
+    *code = os.GetLastError();
+    if (*code != ERROR_FILE_EXISTS && *code != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Standard input copied to the spill file through the line buffer, then read from it.
+bool SpillStandardInput() {
+  DWORD code = 0;
+  from.spill = MakeSpillFile(&code);
+  if (from.spill == INVALID_HANDLE_VALUE) {
+    WriteReadFailure("cannot keep standard input in a temporary file", code, true, false);
+    return false;
+  }
+  HANDLE input = os.GetStdHandle(STD_INPUT_HANDLE);
+  char* buffer = from.file.buffer;
+  for (;;) {
+    DWORD got = 0;
+    if (!os.ReadFile(input, buffer, sizeof from.file.buffer, &got, nullptr)) {
+      code = os.GetLastError();
+      if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
+      WriteReadFailure("cannot read", code);
+      return false;
+    }
+    if (got == 0) break;
+    DWORD written = 0;
+    if (!os.WriteFile(from.spill, buffer, got, &written, nullptr) || written != got) {
+      WriteReadFailure("cannot keep standard input in a temporary file", os.GetLastError(), true,
+                       false);
+      return false;
+    }
+  }
+  ReadLineFileFrom(&from.file, from.spill);
+  if (RewindLineFile(&from.file)) return true;
+  WriteReadFailure("cannot read again", os.GetLastError());
+  return false;
+}
+
+bool IsBlank(const char* line) {
+  for (; *line != 0; ++line)
+    if (*line != ' ' && *line != '\t') return false;
+  return true;
+}
+
+// The next line that holds a text, without a first line's byte-order mark, in from.line;
+// LineReadEnd after the last, LineReadTooLong for a line too long to be a text.
+LineRead NextTextLine() {
+  for (;;) {
+    bool ended = false;
+    LineRead read = ReadLine(&from.file, from.line, sizeof from.line, &ended);
+    if (read != LineReadOk) return read;
+    char* line = from.line;
+    size_t mark = sizeof byteOrderMark - 1;
+    if (from.file.lineNumber == 1 && std::strncmp(line, byteOrderMark, mark) == 0)
+      std::memmove(line, line + mark, std::strlen(line + mark) + 1);
+    if (line[0] != '#' && !IsBlank(line)) return LineReadOk;
+  }
+}
+
+// The line's text judged into `work`; null when accepted, else the reason it is refused.
+const char* JudgeLine(bool upper, bool capital, WorkText* work) {
+  if (!TextOfFileLine(from.line, from.text, sizeof from.text, from.reason, sizeof from.reason))
+    return from.reason;
+  return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
+}
+
+}  // namespace
+
+bool OpenFromFile(const char* name) {
+  from.name = name;
+  bool standardInput = std::strcmp(name, "-") == 0;
+  from.shown = standardInput ? "standard input" : name;
+  if (standardInput) return SpillStandardInput();
+  DWORD code = 0;
+  if (OpenLineFile(&from.file, name, &code)) return true;
+  WriteReadFailure("cannot read", code);
+  return false;
+}
+
+int CheckFromFile(bool upper, bool capital, uint64_t* total) {
+  static WorkText work;  // 272 bytes: one text at a time
+  int status = exitDone;
+  for (;;) {
+    LineRead read = NextTextLine();
+    if (read == LineReadEnd) break;
+    if (read == LineReadFailed) {
+      WriteReadFailure("cannot read", from.file.error);
+      return exitRefused;
+    }
+    const char* reason =
+        read == LineReadTooLong ? "too long: a folder path holds at most 259 characters"
+                                : JudgeLine(upper, capital, &work);
+    if (reason != nullptr) {
+      WriteRefusal(read == LineReadTooLong ? from.line : from.text, reason, from.shown,
+                   from.file.lineNumber);
+      status = exitRefused;
+      continue;
+    }
+    *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
+  }
+  if (RewindLineFile(&from.file)) return status;
+  WriteReadFailure("cannot read again", os.GetLastError());
+  return exitRefused;
+}
+
+bool NextFromFile(bool upper, bool capital, WorkText* work, bool* failed) {
+  for (;;) {
+    LineRead read = NextTextLine();
+    if (read == LineReadEnd) return false;
+    // The file was checked whole and cannot be written meanwhile; a line that no longer
+    // reads as it did is passed over.
+    if (read == LineReadOk && JudgeLine(upper, capital, work) == nullptr) return true;
+    if (read == LineReadFailed) {
+      WriteReadFailure("cannot read", from.file.error, false);
+      *failed = true;
+      return false;
+    }
+  }
+}
+
+void CloseFromFile() {
+  CloseLineFile(&from.file);
+  if (from.spill != INVALID_HANDLE_VALUE) os.CloseHandle(from.spill);
+  from.spill = INVALID_HANDLE_VALUE;
+}
