@@ -5,6 +5,7 @@
 
 #include "console_hooks.h"
 #include "console_platform.h"
+#include "dry_run.h"
 #include "from_file.h"
 #include "journal.h"
 #include "language.h"
@@ -73,7 +74,7 @@ bool MakeText(WorkText* work, bool* cutShort) {
 void AddDone() {
   if (options.action == ActionCount) return;
   AddText(StandardError, "; ");
-  if (options.action == ActionList)
+  if (options.action == ActionList || options.dryRun)
     AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
   else
     AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
@@ -92,6 +93,24 @@ void WriteStopLine(const char* cause, bool cutShort) {
   }
   AddDone();
   EndLine(StandardError);
+}
+
+// --dry-run's closing line, "dorvik: dry run: 3 new, 1 exists, 0 blocked, 0 invalid", and
+// the status a real run would end with.
+int EndDryRun() {
+  EndPlan();
+  if (!options.quiet) {
+    AddText(StandardError, "dorvik: dry run: ");
+    for (int fate = FateNew; fate < FateCount; ++fate) {
+      if (fate != FateNew) AddText(StandardError, ", ");
+      AddCounted(StandardError, run.fates[fate], FateWord(static_cast<PathFate>(fate)),
+                 FateWord(static_cast<PathFate>(fate)));
+    }
+    EndLine(StandardError);
+  }
+  bool fails = run.fates[FateBlocked] > 0 || run.fates[FateInvalid] > 0 ||
+               (run.fates[FateExists] > 0 && !options.existOk);
+  return fails ? exitFailures : exitDone;
 }
 
 int MakeAll(uint64_t total) {
@@ -137,6 +156,7 @@ int MakeAll(uint64_t total) {
     WriteStopLine(nullptr, cutShort);
     return exitStopped;
   }
+  if (options.dryRun) return EndDryRun();
   return run.failures > 0 ? exitFailures : exitDone;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "dry_run.h"
 #include "journal.h"
 #include "numbers.h"
 #include "os_calls.h"
@@ -54,8 +55,13 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   if (!run->options->quiet) WriteFailure(name, code);
 }
 
-// One line on standard output; a stream that takes no more stops the run.
-void WritePathLine(Request* request, const char* path) {
+// One line on standard output, after `fate` and a tab when given; a stream that takes no
+// more stops the run.
+void WritePathLine(Request* request, const char* path, const char* fate = nullptr) {
+  if (fate != nullptr) {
+    AddText(StandardOutput, fate);
+    AddText(StandardOutput, "\t");
+  }
   AddText(StandardOutput, path);
   if (RunOf(request)->options->print0)
     EndWithNul(StandardOutput);
@@ -103,6 +109,17 @@ void ListConsolePath(Request* request, const char* path) {
   CountTowardsStop(request, run->pathsListed);
 }
 
+// --dry-run: the path's fate instead of its folders.
+void PlanConsolePath(Request* request, const char* path) {
+  ConsoleRun* run = RunOf(request);
+  PathFate fate = FateOfPath(path);
+  if (fate == FateNone) return;
+  ++run->fates[fate];
+  ++run->pathsListed;
+  WritePathLine(request, path, FateWord(fate));
+  CountTowardsStop(request, run->pathsListed);
+}
+
 // "N of M paths done, K folders made", or "N of M paths listed".
 void DrawProgress(const ConsoleRun* run, const Request* request) {
   char done[32];
@@ -112,7 +129,7 @@ void DrawProgress(const ConsoleRun* run, const Request* request) {
   FormatCount(pathsDone, done, sizeof done);
   AppendText(line, sizeof line, done);
   AppendText(line, sizeof line, " of ");
-  bool listing = run->options->action == ActionList;
+  bool listing = run->options->action == ActionList || run->options->dryRun;
   AppendCounted(line, sizeof line, named, "path", "paths");
   AppendText(line, sizeof line, listing ? " listed" : " done, ");
   if (!listing) AppendCounted(line, sizeof line, run->foldersMade, "folder made", "folders made");
@@ -153,8 +170,8 @@ void ReadTestStop(ConsoleRun* run) {
 void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   std::memset(run, 0, sizeof *run);
   run->options = options;
-  bool listsOnScreen =
-      OutputIsConsole(StandardOutput) && (options->verbose || options->action == ActionList);
+  bool listsOnScreen = OutputIsConsole(StandardOutput) &&
+                       (options->verbose || options->action == ActionList || options->dryRun);
   run->showProgress = !options->quiet && OutputIsConsole(StandardError) && !listsOnScreen;
   run->startTick = os.GetTickCount();
   ReadTestStop(run);
@@ -165,7 +182,9 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->reportFailure = ReportConsoleFailure;
   request->poll = PollConsole;
   request->folderMade = NoteFolderMade;
-  request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
+  request->listPath = run->options->action == ActionList ? ListConsolePath
+                      : run->options->dryRun               ? PlanConsolePath
+                                                           : nullptr;
   request->oemNames = false;  // the arguments are in the ANSI code page, as the file functions
 }
 

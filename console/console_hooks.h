@@ -15,6 +15,7 @@ struct ConsoleRun {
   uint64_t failures;     // failures that count: not an existing folder passed by --exist-ok
   uint64_t foldersMade;
   uint64_t pathsListed;
+  uint64_t fates[4];     // with --dry-run, the paths of each fate (dry_run.h)
   bool stopped;          // a stop key, or the test hook, stopped the run
   bool outputLost;       // standard output took no more, which stops the run too
   bool journalLost;      // and so does a journal that takes no more

@@ -21,13 +21,16 @@ const char* const helpLines[] = {
     "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
+    "  -n, --dry-run   make nothing; print what a real run would do with each path:",
+    "                  new, exists, blocked (a file in the way) or invalid, a tab, the",
+    "                  path; then the count of each on standard error",
     "  --count         print how many paths each text names, without expanding it",
     "  --exist-ok      a folder that exists already is no failure",
     "  --upper         names without a capital letter are made in capitals",
     "  --capital       names without a capital letter get one at each word",
     "  -v, --verbose   print each folder made",
     "  -q, --quiet     print no failures, only set the exit status",
-    "  -0, --print0    with --list or -v: a NUL after each path, not a line end",
+    "  -0, --print0    with --list, -v or -n: a NUL after each path, not a line end",
     "  -f, --from FILE the texts of FILE too, one a line (- for standard input);",
     "                  a line beginning with # and a blank line are passed over",
     "  --journal FILE  write the full path of each folder made into FILE",
@@ -80,6 +83,7 @@ bool ReadFlag(const char* argument, ConsoleOptions* options) {
   else if (Is(argument, "--upper")) options->upper = true;
   else if (Is(argument, "--capital")) options->capital = true;
   else if (Is(argument, "-0") || Is(argument, "--print0")) options->print0 = true;
+  else if (Is(argument, "-n") || Is(argument, "--dry-run")) options->dryRun = true;
   else return false;
   return true;
 }
@@ -108,7 +112,8 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
 // What may not go together, once every argument is read.
 bool CheckCombinations(const ConsoleOptions* options) {
   if (options->undoFile != nullptr) {
-    if (options->action != ActionMake) return UsageError("--undo goes with no --list, --count, --help or --version");
+    if (options->action != ActionMake || options->dryRun)
+      return UsageError("--undo goes with no --list, --count, -n, --help or --version");
     if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
     if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
     if (options->fromFile != nullptr) return UsageError("--undo takes no text, not -f");
@@ -117,11 +122,13 @@ bool CheckCombinations(const ConsoleOptions* options) {
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
   if (needsText && options->textCount == 0 && options->fromFile == nullptr)
     return UsageError("no text given");
-  if (options->journal != nullptr && options->action != ActionMake)
-    return UsageError("--journal keeps the folders made, and --list and --count make none");
-  bool printsPaths = options->action == ActionList || options->verbose;
+  if (options->journal != nullptr && (options->action != ActionMake || options->dryRun))
+    return UsageError("--journal keeps the folders made, and --list, --count and -n make none");
+  if (options->dryRun && options->action != ActionMake && needsText)
+    return UsageError("-n tells what making the folders would do, not --list or --count");
+  bool printsPaths = options->action == ActionList || options->verbose || options->dryRun;
   if (options->print0 && needsText && !printsPaths)
-    return UsageError("-0 ends the paths of --list or -v, and neither is given");
+    return UsageError("-0 ends the paths of --list, -v or -n, and none is given");
   return true;
 }
 

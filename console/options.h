@@ -17,6 +17,7 @@ struct ConsoleOptions {
   bool upper;     // the case settings, for texts without a capital letter
   bool capital;
   bool print0;    // a NUL after each path listed or made, not a line end
+  bool dryRun;    // each path's fate told, nothing made
   const char* journal;   // --journal FILE: each folder made is written there; or null
   const char* undoFile;  // --undo FILE: the journal to take back
   const char* fromFile;  // -f FILE: texts one a line, after those given; "-" standard input

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -34,7 +36,17 @@ std::map<std::string, std::vector<Outcome>> outcomes;  // by case, a run a step,
 std::map<std::string, std::map<std::string, std::string>> filesAfter;  // by case, by name
 std::map<std::string, std::string> setupFailures;
 
-bool RunsHere(const Case& c) { return !c.only || *c.only == side.Name(); }
+// A folder's read-only attribute does not stop Windows from making folders in it; here it
+// is the mode 0555, which stops every user but root.
+bool HasReadOnly(const Case& c) {
+  for (const Step& step : c.steps)
+    if (!step.readOnly.empty()) return true;
+  return false;
+}
+
+bool RunsHere(const Case& c) {
+  return (!c.only || *c.only == side.Name()) && (!HasReadOnly(c) || geteuid() == 0);
+}
 
 // One run of a case in its folder, after the step's setup.
 Outcome RunStep(const fs::path& folder, const Step& step) {
@@ -44,6 +56,10 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     MakeEntry(folder / "work", name, false);
     WriteFile(folder / "work" / name, scenarios::ReplaceAll(bytes, "<here>", side.ProgramPath(folder / "work")));
   }
+  for (const std::string& name : step.readOnly)
+    fs::permissions(folder / "work" / side.EncodeName(Unescape(name)),
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   fs::path input;
   if (step.input) {
     input = folder / "stdin";
@@ -135,7 +151,8 @@ class TableCase : public ConsoleTable {
 
   void TestBody() override {
     const Case& c = *case_;
-    if (!RunsHere(c)) GTEST_SKIP() << *c.only << " only: " << c.onlyReason;
+    if (!RunsHere(c) && c.only) GTEST_SKIP() << *c.only << " only: " << c.onlyReason;
+    if (!RunsHere(c)) GTEST_SKIP() << "a read-only folder as Windows has it only for root";
     SCOPED_TRACE(c.line + (c.about.empty() ? "" : ": " + c.about));
     auto failed = setupFailures.find(c.name);
     ASSERT_TRUE(failed == setupFailures.end()) << failed->second;

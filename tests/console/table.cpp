@@ -92,6 +92,8 @@ class TableReader {
       if (*c.only != "native" && *c.only != "wine") Fail("only: native or wine");
     } else if (verb == "dir" || verb == "file") {
       s.before.push_back({rest, verb == "dir"});
+    } else if (verb == "readonly") {
+      s.readOnly.push_back(rest);
     } else if (verb == "write") {
       size_t gap = rest.find(' ');
       if (gap == std::string::npos) Fail("write NAME BYTES");
