@@ -28,20 +28,6 @@ void Stop(Request* request) {
   RunOf(request)->stopped = true;
 }
 
-// The reason a failure line gives: the system's text for the code.
-void WriteFailure(const char* name, DWORD code) {
-  char reason[512];
-  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
-  AddText(StandardError, "dorvik: cannot create \"");
-  AddShown(StandardError, name, noLimit);
-  AddText(StandardError, "\": ");
-  AddText(StandardError, reason);
-  AddText(StandardError, " (");
-  AddNumber(StandardError, code);
-  AddText(StandardError, ")");
-  EndLine(StandardError);
-}
-
 bool IsFolder(const char* name) {
   DWORD attributes = os.GetFileAttributesA(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -52,7 +38,8 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   // As mkdir -p: an existing folder passes, an existing file does not.
   if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsFolder(name)) return;
   ++run->failures;
-  if (!run->options->quiet) WriteFailure(name, code);
+  // The reason: the system's text for the code.
+  if (!run->options->quiet) WriteSystemFailure("cannot create", name, code);
 }
 
 // One line on standard output, after `fate` and a tab when given; a stream that takes no

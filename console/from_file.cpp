@@ -29,21 +29,7 @@ FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}};
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
-  char reason[512];
-  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
-  AddText(StandardError, "dorvik: ");
-  AddText(StandardError, what);
-  if (named) {
-    AddText(StandardError, " \"");
-    AddShown(StandardError, from.shown, noLimit);
-    AddText(StandardError, "\"");
-  }
-  AddText(StandardError, ": ");
-  AddText(StandardError, reason);
-  AddText(StandardError, " (");
-  AddNumber(StandardError, code);
-  AddText(StandardError, nothingMade ? "); nothing was made" : ")");
-  EndLine(StandardError);
+  WriteSystemFailure(what, named ? from.shown : nullptr, code, nothingMade ? "; nothing was made" : "");
 }
 
 // A temporary file of a name no other has, which the system removes when it is closed.

@@ -22,18 +22,7 @@ struct Journal {
 Journal journal = {INVALID_HANDLE_VALUE, false, nullptr, {}};
 
 void WriteJournalFailure(const char* what, DWORD code) {
-  char reason[512];
-  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
-  AddText(StandardError, "dorvik: ");
-  AddText(StandardError, what);
-  AddText(StandardError, " \"");
-  AddShown(StandardError, journal.name, noLimit);
-  AddText(StandardError, "\": ");
-  AddText(StandardError, reason);
-  AddText(StandardError, " (");
-  AddNumber(StandardError, code);
-  AddText(StandardError, ")");
-  EndLine(StandardError);
+  WriteSystemFailure(what, journal.name, code);
 }
 
 // One whole line in one call, so that no other line is ever half written.

@@ -49,13 +49,7 @@ bool Is(const char* argument, const char* option) { return std::strcmp(argument,
 
 // "dorvik: WHAT "ARGUMENT" NOTE; ..." on standard error, the argument and note when given.
 bool UsageError(const char* what, const char* argument = nullptr, const char* note = nullptr) {
-  AddText(StandardError, "dorvik: ");
-  AddText(StandardError, what);
-  if (argument != nullptr) {
-    AddText(StandardError, " \"");
-    AddShown(StandardError, argument, shownTextLimit);
-    AddText(StandardError, "\"");
-  }
+  AddWhatNamed(what, argument, shownTextLimit);
   if (note != nullptr) {
     AddText(StandardError, " ");
     AddText(StandardError, note);

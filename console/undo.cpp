@@ -59,22 +59,8 @@ int Refuse(const char* why, uint64_t lineNumber) {
   return exitRefused;
 }
 
-void AddReason(DWORD code) {
-  char reason[512];
-  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
-  AddText(StandardError, reason);
-  AddText(StandardError, " (");
-  AddNumber(StandardError, code);
-  AddText(StandardError, ")");
-}
-
 int CannotRead(DWORD code) {
-  AddText(StandardError, "dorvik: cannot read the journal ");
-  AddQuoted(undo.name);
-  AddText(StandardError, ": ");
-  AddReason(code);
-  AddText(StandardError, "; nothing was removed");
-  EndLine(StandardError);
+  WriteSystemFailure("cannot read the journal", undo.name, code, "; nothing was removed");
   return exitRefused;
 }
 
@@ -176,7 +162,7 @@ void Kept(const char* path, const char* why, DWORD code) {
   if (why != nullptr)
     AddText(StandardError, why);
   else
-    AddReason(code);
+    AddSystemReason(StandardError, code);
   EndLine(StandardError);
 }
 

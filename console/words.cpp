@@ -115,3 +115,29 @@ void DescribeUnheldCharacter(uint32_t codePoint, unsigned page, char* reason, si
   AppendText(reason, size, number);
   AppendText(reason, size, ") that names reach the file system in");
 }
+
+void AddSystemReason(OutputStream stream, DWORD code) {
+  char reason[512];
+  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
+  AddText(stream, reason);
+  AddText(stream, " (");
+  AddNumber(stream, code);
+  AddText(stream, ")");
+}
+
+void AddWhatNamed(const char* what, const char* name, size_t limit) {
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, what);
+  if (name == nullptr) return;
+  AddText(StandardError, " \"");
+  AddShown(StandardError, name, limit);
+  AddText(StandardError, "\"");
+}
+
+void WriteSystemFailure(const char* what, const char* name, DWORD code, const char* tail) {
+  AddWhatNamed(what, name, noLimit);
+  AddText(StandardError, ": ");
+  AddSystemReason(StandardError, code);
+  AddText(StandardError, tail);
+  EndLine(StandardError);
+}

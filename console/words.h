@@ -32,3 +32,14 @@ void WriteRefusal(const char* typed, const char* reason, const char* file = null
 
 // The reason a text is refused for a character the ANSI code page `page` cannot hold.
 void DescribeUnheldCharacter(uint32_t codePoint, unsigned page, char* reason, size_t size);
+
+// "REASON (CODE)": the system's text for a Win32 code, then the code.
+void AddSystemReason(OutputStream stream, DWORD code);
+
+// Begins a line on standard error: "dorvik: WHAT "NAME"", the name shown to `limit`
+// characters; without the name when it is null.
+void AddWhatNamed(const char* what, const char* name, size_t limit);
+
+// One line on standard error, "dorvik: WHAT "NAME": REASON (CODE)" and `tail`; without
+// the name when it is null.
+void WriteSystemFailure(const char* what, const char* name, DWORD code, const char* tail = "");
