@@ -60,9 +60,12 @@ struct Sampled {
   long late = -1;
 };
 
-Sampled ListAndSample(const fs::path& folder, const std::string& text, size_t lines, size_t later,
-                      const std::map<std::string, std::string>& environment = {}) {
-  Running running = Start(side.ConsoleCommand({"--list", text}, folder / "work", environment),
+// dorvik with `arguments`, its memory sampled once `lines` lines have come, and again at
+// `later` lines when that is not 0.
+Sampled RunAndSample(const fs::path& folder, const std::vector<std::string>& arguments,
+                     size_t lines, size_t later,
+                     const std::map<std::string, std::string>& environment = {}) {
+  Running running = Start(side.ConsoleCommand(arguments, folder / "work", environment),
                           folder / "stderr");
   Sampled sampled;
   sampled.streamed = ReadAll(running.output, [&](size_t done) {
@@ -71,6 +74,11 @@ Sampled ListAndSample(const fs::path& folder, const std::string& text, size_t li
   });
   sampled.ended = Finish(running);
   return sampled;
+}
+
+Sampled ListAndSample(const fs::path& folder, const std::string& text, size_t lines, size_t later,
+                      const std::map<std::string, std::string>& environment = {}) {
+  return RunAndSample(folder, {"--list", text}, lines, later, environment);
 }
 
 // The number in "dorvik: stopped; 12,345 WHAT", or -1.
@@ -112,6 +120,35 @@ TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
   ASSERT_GT(hundredMillion.early, 0);
   EXPECT_LT(hundredMillion.early - million.early, 512)
       << million.early << " kB for a million paths, " << hundredMillion.early << " kB for 10^8";
+}
+
+// -f reads its file twice rather than keep its texts: a file of 20 times as many lines
+// starts out in the same memory, and takes no more as its lines are made.
+TEST(Console, FromFileTakesTheSameMemoryWhateverItsSize) {
+  fs::path folder = FreshFolder("from-file-memory");
+  fs::create_directories(folder / "work");
+  auto writeTexts = [&](const std::string& name, size_t count) {
+    std::string texts;
+    for (size_t i = 0; i < count; ++i) texts += "t" + std::to_string(i) + "\n";
+    WriteFile(folder / "work" / name, texts);
+  };
+  writeTexts("small.txt", 20000);
+  writeTexts("large.txt", 400000);
+  Sampled small = RunAndSample(folder, {"--list", "-f", "small.txt"}, 10000, 0);
+  Sampled large = RunAndSample(folder, {"--list", "-f", "large.txt"}, 10000, 390000);
+  EXPECT_EQ(small.ended.status, 0);
+  EXPECT_EQ(small.streamed.lines, 20000u);
+  EXPECT_EQ(large.ended.status, 0);
+  EXPECT_EQ(large.streamed.lines, 400000u);
+  EXPECT_EQ(large.streamed.last, "t399999");
+  ASSERT_GT(small.early, 0);
+  ASSERT_GT(large.early, 0);
+  ASSERT_GT(large.late, 0);
+  // Kept as judged texts, the large file's lines would take 100 MB more, as lines 3 MB.
+  EXPECT_LT(large.early - small.early, 512)
+      << small.early << " kB for 20,000 lines, " << large.early << " kB for 400,000";
+  EXPECT_LT(large.late - large.early, 512)
+      << large.early << " kB after 10,000 lines, " << large.late << " kB after 390,000";
 }
 
 TEST(Console, NoProgressLineWhenStandardErrorIsAFile) {
@@ -228,8 +265,10 @@ TEST(Console, HelpTellsEveryOption) {
   Lines lines = OutputLines(outcome.output);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "Usage: dorvik [options] TEXT...");
-  for (const char* option : {"--list", "--count", "--exist-ok", "--upper", "--capital",
-                             "-v, --verbose", "-q, --quiet", "--help, /?", "--version", "--"}) {
+  for (const char* option : {"--list", "-n, --dry-run", "--count", "--exist-ok", "--upper",
+                             "--capital", "-v, --verbose", "-q, --quiet", "-0, --print0",
+                             "-f, --from FILE", "--journal FILE", "--undo FILE", "--help, /?",
+                             "--version", "--"}) {
     bool told = false;
     for (const std::string& line : lines) told = told || StartsWith(line, std::string("  ") + option + " ");
     EXPECT_TRUE(told) << option;
