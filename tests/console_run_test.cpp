@@ -17,6 +17,9 @@
 #include "os_calls.h"
 #include "os_doubles.h"
 #include "scratch_folder.h"
+#ifndef _WIN32
+#include "stand_in.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -165,6 +168,23 @@ TEST_F(ConsoleRunTest, AFailingWriteEndsTheRunWithStatus1AndKeepsWhatWasMade) {
   EXPECT_NE(std::string::npos, report.Written(2).find("standard output takes no more"));
   EXPECT_EQ("a/\nb/\nc/\n", report.tree);
 }
+// A journal that takes no more stops the run with status 1, before the next folder.
+TEST_F(ConsoleRunTest, AJournalThatTakesNoMoreStopsTheRun) {
+  Report report = RunProgram({"--journal", "j.txt", "a", "b", "c"}, [] {
+#ifndef _WIN32
+    stand_in::SetDriveRoot(fs::current_path().string());  // where full paths lie
+#endif
+    os_doubles::FailFileWrites(3, ERROR_DISK_FULL);  // the header's, a's, then b's line
+  });
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_EQ(0u, errors.find("dorvik: cannot write the journal \"j.txt\": ")) << errors;
+  EXPECT_NE(std::string::npos, errors.find(" (112)" + std::string(lineEnd) +
+                                           "dorvik: the journal takes no more; stopped; 2 folders made"))
+      << errors;
+  EXPECT_EQ("a/\nb/\nj.txt\n", report.tree) << "b was made before its line failed, c never";
+}
+
 // A stop key: pressed during the third folder, at once or again right after.
 void PressDuringTheThirdFolder(DWORD key, bool twice) {
   static DWORD pressed;

@@ -34,6 +34,9 @@ struct ConsoleOutput {
   int failFrom = 0;
   DWORD code = 0;
   int outputWrites = 0;
+  int failFilesFrom = 0;  // and the writes to files
+  DWORD fileCode = 0;
+  int fileWrites = 0;
   std::vector<StreamWrite> writes;
   PHANDLER_ROUTINE handler = nullptr;
 };
@@ -172,6 +175,14 @@ bool KeepWrite(HANDLE handle, bool console, std::string text) {
 BOOL WINAPI StreamWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
                             LPOVERLAPPED) {
   if (written) *written = 0;
+  ConsoleOutput& output = State().output;
+  if (StreamOf(handle) == 0) {  // a file: the system's, unless the test fails it
+    if (output.failFilesFrom > 0 && ++output.fileWrites >= output.failFilesFrom) {
+      SetLastError(output.fileCode);
+      return FALSE;
+    }
+    return WriteFile(handle, data, size, written, nullptr);
+  }
   if (!KeepWrite(handle, false, std::string(static_cast<const char*>(data), size))) return FALSE;
   if (written) *written = size;
   return TRUE;
@@ -281,6 +292,11 @@ void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole) {
 void FailOutputWrites(int nth, DWORD code) {
   State().output.failFrom = nth;
   State().output.code = code;
+}
+
+void FailFileWrites(int nth, DWORD code) {
+  State().output.failFilesFrom = nth;
+  State().output.fileCode = code;
 }
 
 const std::vector<StreamWrite>& Writes() { return State().output.writes; }

@@ -43,7 +43,7 @@ void SetConsoleInputFeeder(void (*feeder)());
 // Standard output and standard error, each a console or not (GetConsoleMode), written
 // into memory in the order of the writes (WriteFile, and WriteConsoleW on Windows,
 // whose UTF-16 is kept as UTF-8); SetConsoleCtrlHandler keeps the handler for a test to
-// call. Nothing reaches the real streams.
+// call. Nothing reaches the real streams; a write to any other handle is the system's.
 struct StreamWrite {
   int stream;    // 1 standard output, 2 standard error
   bool console;  // through WriteConsoleW
@@ -52,6 +52,8 @@ struct StreamWrite {
 void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole);
 // From the `nth` (1-based) write to standard output on, each fails with `code`.
 void FailOutputWrites(int nth, DWORD code);
+// From the `nth` write to a file (a handle not of the streams) on, each fails with `code`.
+void FailFileWrites(int nth, DWORD code);
 const std::vector<StreamWrite>& Writes();
 // All that the stream got, the writes joined.
 std::string Written(int stream);
