@@ -51,9 +51,8 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
 }
 
 // One line on standard output; a stream that takes no more stops the run.
-void WritePathLine(Request* request, const char* path) {
-  AddText(StandardOutput, path);
-  EndLine(StandardOutput);
+void WritePathLine(Request* request, const char* path, size_t length) {
+  AddLine(StandardOutput, path, length);
   if (OutputFailed(StandardOutput)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
@@ -68,14 +67,14 @@ void CountTowardsStop(Request* request, uint64_t done) {
 void NoteFolderMade(Request* request, const char* name) {
   ConsoleRun* run = RunOf(request);
   ++run->foldersMade;
-  if (run->options->verbose) WritePathLine(request, name);
+  if (run->options->verbose) WritePathLine(request, name, std::strlen(name));
   CountTowardsStop(request, run->foldersMade);
 }
 
-void ListConsolePath(Request* request, const char* path) {
+void ListConsolePath(Request* request, const char* path, size_t length) {
   ConsoleRun* run = RunOf(request);
   ++run->pathsListed;
-  WritePathLine(request, path);
+  WritePathLine(request, path, length);
   CountTowardsStop(request, run->pathsListed);
 }
 

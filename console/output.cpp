@@ -25,6 +25,7 @@ char errorBytes[errorBufferSize];
 StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize, outputBytes};
 StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, errorBytes};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
+size_t lineEndLength = 0;  // of lineEnd, noted at the start
 
 StreamBuffer* BufferOf(OutputStream stream) {
   return stream == StandardOutput ? &outputBuffer : &errorBuffer;
@@ -62,9 +63,14 @@ void WriteSpaces(size_t count) {
   AppendBytes(&errorBuffer, spaces, count < sizeof spaces ? count : sizeof spaces);
 }
 
+// Whole lines only wait in standard output's buffer, so that a line is never cut at its
+// end in the middle of the stream: the buffer goes out once the next line may not fit.
+bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->used < MAX_PATH + 2; }
+
 }  // namespace
 
 void StartOutput() {
+  lineEndLength = std::strlen(lineEnd);
   outputBuffer.console = StreamIsConsole(StandardOutput);
   errorBuffer.console = StreamIsConsole(StandardError);
 }
@@ -86,12 +92,26 @@ void AddNumber(OutputStream stream, uint64_t number) {
 void EndLine(OutputStream stream) {
   StreamBuffer* buffer = BufferOf(stream);
   BeginLine(buffer);
-  AppendBytes(buffer, lineEnd, std::strlen(lineEnd));
+  AppendBytes(buffer, lineEnd, lineEndLength);
   buffer->lineOpen = false;
-  // Only whole lines wait in standard output's buffer, so that the one after them can
-  // never be cut at its end.
-  if (stream == StandardError || buffer->console || buffer->size - buffer->used < MAX_PATH + 2)
-    FlushBuffer(buffer);
+  if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
+}
+
+// The list's lines come here: with no line begun and room for the line, two copies.
+void AddLine(OutputStream stream, const char* text, size_t length) {
+  StreamBuffer* buffer = BufferOf(stream);
+  BeginLine(buffer);
+  char* end = buffer->bytes + buffer->used;
+  if (length + lineEndLength <= buffer->size - buffer->used) {
+    std::memcpy(end, text, length);
+    for (size_t i = 0; i < lineEndLength; ++i) end[length + i] = lineEnd[i];
+    buffer->used += length + lineEndLength;
+  } else {
+    AppendBytes(buffer, text, length);
+    AppendBytes(buffer, lineEnd, lineEndLength);
+  }
+  buffer->lineOpen = false;
+  if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
 }
 
 void FlushOutput() {

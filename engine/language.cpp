@@ -67,7 +67,7 @@ TextVerdict MakeFolders(Request* request, const char* typed) {
   if (verdict != TextAccepted) return verdict;
   request->total = CountPaths(&work);
   if (work.literal)
-    TakePath(request, work.text);
+    TakePath(request, work.text, std::strlen(work.text));
   else
     ExpandPattern(request, work.text);
   return TextAccepted;

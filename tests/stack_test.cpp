@@ -123,7 +123,7 @@ class StackTest : public ::testing::Test {
       char work[MAX_PATH] = {};
       std::memcpy(work, text.data(), text.size());
       Request request = {};
-      request.listPath = [](Request*, const char*) {};
+      request.listPath = [](Request*, const char*, size_t) {};
       StartRequest(&request, 0);
       ExpandPattern(&request, work);
     });

@@ -115,12 +115,15 @@ TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
 
 TEST(Console, NoProgressLineWhenStandardErrorIsAFile) {
   fs::path folder = FreshFolder("progress-redirected");
-  Outcome outcome =
-      RunConsole(folder, {"--list", "{0-99999999}"}, {{"DORVIK_TEST_STOP_AFTER", "800ms"}});
-  EXPECT_EQ(outcome.ended.status, 130);
-  long listed = StoppedCount(outcome.errors, "paths listed");
-  EXPECT_GT(listed, 0) << "standard error: " << outcome.errors;
-  EXPECT_EQ(static_cast<size_t>(listed), OutputLines(outcome.output).size());
+  fs::create_directories(folder / "work");
+  // Streamed, not kept: 800 ms of the list are tens of millions of lines.
+  Sampled sampled =
+      ListAndSample(folder, "{0-99999999}", 0, 0, {{"DORVIK_TEST_STOP_AFTER", "800ms"}});
+  EXPECT_EQ(sampled.ended.status, 130);
+  std::string errors = ReadFile(folder / "stderr");
+  long listed = StoppedCount(errors, "paths listed");
+  EXPECT_GT(listed, 0) << "standard error: " << errors;
+  EXPECT_EQ(static_cast<size_t>(listed), sampled.streamed.lines);
 }
 
 // The run on a pseudo-terminal, as `script` gives one; standard output to a file.
