@@ -8,19 +8,20 @@
 namespace {
 
 // The listed paths between two readings of the clock: calibrated from the ticks each
-// reading finds since the one before. Paths that took less than clockTarget double the
-// stride, up to clockStrideLimit; a reading that finds clockLate or more cuts it to what
-// would have taken clockTarget. So a poll comes at most about clockLate after it is due
-// while the paths keep their pace, and when they slow down at once (a hook writing to a
-// slow disk), the stride is cut after one stride of them; the limit keeps that stride to
-// a few of the console's 64 KB blocks even at 259 characters a path. Ticks come in steps
-// of up to 16 ms on Windows: a reading of one step neither grows nor cuts the stride.
-// A path that is made reads the clock every time (MayGoOn): it asks the file system,
-// which a slow disk can slow down from one folder to the next, and a reading costs less
-// than one per cent of the cheapest CreateDirectoryA.
+// reading finds since the one before. A stride of paths that took less than clockTarget
+// doubles the stride, up to clockStrideLimit; a reading that finds clockLate or more cuts
+// it to what would have taken clockTarget. So while the paths keep their pace a poll
+// comes at most about clockLate after it is due, and a reading costs nothing measurable
+// (one in 256 paths at most). When the paths slow down at once (the front end's hook
+// writing to a slow disk), the stride is cut after one stride of them, and the limit
+// keeps that stride to about one of the console's 64 KB blocks even at 259 characters a
+// path. Ticks come in steps of up to 16 ms on Windows: a reading of one step neither
+// grows nor cuts the stride. A path that is made reads the clock every time (MayGoOn):
+// it asks the file system, which a slow disk can slow down from one folder to the next,
+// and a reading costs far less than the cheapest CreateDirectoryA.
 const DWORD clockTarget = pollInterval / 8;
 const DWORD clockLate = pollInterval / 4;
-const uint32_t clockStrideLimit = 1024;
+const uint32_t clockStrideLimit = 256;
 
 void CalibrateStride(Request* request, DWORD now) {
   DWORD elapsed = now - request->lastClockTick;
