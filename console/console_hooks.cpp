@@ -52,8 +52,7 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
 
 // One line on standard output; a stream that takes no more stops the run.
 void WritePathLine(Request* request, const char* path, size_t length) {
-  AddLine(StandardOutput, path, length);
-  if (OutputFailed(StandardOutput)) {
+  if (!AddLine(StandardOutput, path, length)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
   }

@@ -26,6 +26,7 @@ StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBuffe
 StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, errorBytes};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
 size_t lineEndLength = 0;  // of lineEnd, noted at the start
+char lineEndBytes[2];      // lineEnd, of one or two characters, for a copy of fixed size
 
 StreamBuffer* BufferOf(OutputStream stream) {
   return stream == StandardOutput ? &outputBuffer : &errorBuffer;
@@ -71,6 +72,7 @@ bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->
 
 void StartOutput() {
   lineEndLength = std::strlen(lineEnd);
+  std::memcpy(lineEndBytes, lineEnd, lineEndLength < 2 ? lineEndLength : 2);
   outputBuffer.console = StreamIsConsole(StandardOutput);
   errorBuffer.console = StreamIsConsole(StandardError);
 }
@@ -97,21 +99,24 @@ void EndLine(OutputStream stream) {
   if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
 }
 
-// The list's lines come here: with no line begun and room for the line, two copies.
-void AddLine(OutputStream stream, const char* text, size_t length) {
+// The list's lines come here. A line on standard output that is not a console, with no
+// line begun and room for it and the next, is two copies (the line end's of its two bytes
+// at most); the rest as AddText and EndLine.
+bool AddLine(OutputStream stream, const char* text, size_t length) {
   StreamBuffer* buffer = BufferOf(stream);
-  BeginLine(buffer);
-  char* end = buffer->bytes + buffer->used;
-  if (length + lineEndLength <= buffer->size - buffer->used) {
-    std::memcpy(end, text, length);
-    for (size_t i = 0; i < lineEndLength; ++i) end[length + i] = lineEnd[i];
-    buffer->used += length + lineEndLength;
-  } else {
+  size_t lineLength = length + lineEndLength;
+  if (stream == StandardError || buffer->console || buffer->lineOpen ||
+      buffer->size - buffer->used < lineLength + MAX_PATH + 2) {
+    BeginLine(buffer);
     AppendBytes(buffer, text, length);
-    AppendBytes(buffer, lineEnd, lineEndLength);
+    EndLine(stream);
+    return !buffer->failed;
   }
-  buffer->lineOpen = false;
-  if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
+  char* end = buffer->bytes + buffer->used;
+  std::memcpy(end, text, length);
+  std::memcpy(end + length, lineEndBytes, sizeof lineEndBytes);  // the room is there
+  buffer->used += lineLength;
+  return !buffer->failed;
 }
 
 void FlushOutput() {

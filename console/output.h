@@ -18,8 +18,9 @@ void AddNumber(OutputStream stream, uint64_t number);
 // Ends the current line. A line on standard error or on a console goes out at once;
 // standard output's lines otherwise when its buffer is full, and at FlushOutput.
 void EndLine(OutputStream stream);
-// Appends the `length` bytes of `text` and ends the line, as AddText and EndLine would.
-void AddLine(OutputStream stream, const char* text, size_t length);
+// Appends the `length` bytes of `text` and ends the line, as AddText and EndLine would;
+// false once a write to the stream has failed.
+bool AddLine(OutputStream stream, const char* text, size_t length);
 void FlushOutput();
 // Whether a write to the stream has failed; nothing more is written to it then.
 bool OutputFailed(OutputStream stream);

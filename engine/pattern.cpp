@@ -186,19 +186,23 @@ bool PlaceSuffix(Candidate* candidate, int valueLength) {
   return true;
 }
 
-// Hands on the finished candidate whose value has `valueLength` characters: as a path
-// when no group follows and the value brought no brace of its own, else to a new pass.
-void HandOn(Request* request, Candidate* candidate, int valueLength, bool valueHasBrace) {
-  if (candidate->lastGroup && !valueHasBrace)
-    TakePath(request, candidate->text,
-             candidate->prefixLength + static_cast<size_t>(valueLength) + candidate->suffixLength);
+// Hands on a finished candidate of `length` characters: as a path in the last pass, else
+// to a new pass.
+void HandOn(Request* request, char* candidate, size_t length, bool lastPass) {
+  if (lastPass)
+    TakePath(request, candidate, length);
   else
-    ExpandPattern(request, candidate->text);
+    ExpandPattern(request, candidate);
 }
 
 // One candidate for each value of a range, low to high, each value's text stepped from
-// the one before. A stop ends the values at once.
-void ExpandRange(Request* request, const ElementValues& range, Candidate* candidate) {
+// the one before. The candidate is the last pass's when no group follows and the value
+// brings no brace of its own. A stop ends the values at once.
+void ExpandRange(Request* request, const ElementValues& element, Candidate* candidate) {
+  // Kept apart from the candidate, whose bytes each value changes.
+  const ElementValues range = element;
+  const bool lastGroup = candidate->lastGroup;
+  const size_t restLength = candidate->prefixLength + candidate->suffixLength;
   char* value = candidate->text + candidate->prefixLength;
   size_t valueSize = MAX_PATH - candidate->prefixLength;
   int32_t number = range.low;
@@ -206,7 +210,10 @@ void ExpandRange(Request* request, const ElementValues& range, Candidate* candid
   bool fits = PlaceSuffix(candidate, length);
   for (;;) {
     if (request->stop) return;
-    if (fits) HandOn(request, candidate, length, range.kind == CharacterRange && value[0] == '{');
+    if (fits) {
+      bool brace = range.kind == CharacterRange && value[0] == '{';
+      HandOn(request, candidate->text, restLength + static_cast<size_t>(length), lastGroup && !brace);
+    }
     if (number == range.high) return;  // never past the largest value: no wrap-around
     ++number;
     if (fits && StepValue(range, number, value, static_cast<size_t>(length))) continue;
@@ -223,9 +230,11 @@ void ExpandValues(Request* request, const ElementValues& range, Candidate* candi
     return;
   }
   const char* value = candidate->text + candidate->prefixLength;
-  int length = static_cast<int>(std::strlen(value));
-  if (PlaceSuffix(candidate, length))
-    HandOn(request, candidate, length, std::memchr(value, '{', static_cast<size_t>(length)) != nullptr);
+  size_t length = std::strlen(value);
+  if (!PlaceSuffix(candidate, static_cast<int>(length))) return;
+  bool brace = std::memchr(value, '{', length) != nullptr;
+  HandOn(request, candidate->text, candidate->prefixLength + length + candidate->suffixLength,
+         candidate->lastGroup && !brace);
 }
 
 // The number of values of a range; 1 for a literal.
