@@ -25,7 +25,9 @@ ConsoleRun run;
 // capital letter; false when it is too long to be one.
 bool PrepareText(const char* typed, char* text) {
   if (!CopyText(text, typedTextSize, typed)) return false;
-  if (!ScanAnsiText(text).hasCapital) ApplyAnsiNameCase(text);
+  // Scanned only when a name case is asked for: the scan's letter tests load USER32,
+  // which the program otherwise does without.
+  if ((options.upper || options.capital) && !ScanAnsiText(text).hasCapital) ApplyAnsiNameCase(text);
   return true;
 }
 

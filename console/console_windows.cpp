@@ -158,15 +158,21 @@ bool ConvertArgument(const wchar_t* argument, char* bytes, size_t size) {
 
 const char lineEnd[] = "\r\n";
 
+// Asked of the system once for each stream: a stream stays what it is while the program
+// runs, and under Wine each question costs a call to its server, one more a block written.
 bool StreamIsConsole(OutputStream stream) {
-  DWORD mode = 0;
-  return GetConsoleMode(HandleOf(stream), &mode) != 0;
+  static int console[2] = {-1, -1};
+  int& known = console[stream == StandardOutput ? 0 : 1];
+  if (known < 0) {
+    DWORD mode = 0;
+    known = GetConsoleMode(HandleOf(stream), &mode) != 0 ? 1 : 0;
+  }
+  return known == 1;
 }
 
 bool WriteStream(OutputStream stream, const char* text, size_t length) {
   HANDLE handle = HandleOf(stream);
-  DWORD mode = 0;
-  if (GetConsoleMode(handle, &mode)) return WriteToConsole(handle, text, length);
+  if (StreamIsConsole(stream)) return WriteToConsole(handle, text, length);
   return WriteToFile(handle, text, length);
 }
 
