@@ -22,3 +22,12 @@ void FormatDigits(uint64_t number, bool grouped, char* text, size_t size) {
 void FormatNumber(uint64_t number, char* text, size_t size) { FormatDigits(number, false, text, size); }
 
 void FormatCount(uint64_t number, char* text, size_t size) { FormatDigits(number, true, text, size); }
+
+PluralForm PluralFormOf(uint64_t count) {
+  if (count == 1) return PluralOne;
+  uint64_t lastTwo = count % 100;
+  uint64_t last = count % 10;
+  if (lastTwo >= 11 && lastTwo <= 14) return PluralMany;
+  if (last == 1) return PluralEndsInOne;
+  return last >= 2 && last <= 4 ? PluralFew : PluralMany;
+}

@@ -9,3 +9,15 @@ void FormatNumber(uint64_t number, char* text, size_t size);
 
 // The same with the thousands grouped by commas: 1,048,576 (32 bytes hold any).
 void FormatCount(uint64_t number, char* text, size_t size);
+
+// The form of a word that a count takes, chosen so that one table of four texts serves a
+// language with two forms (English: 1 folder, 2 folders) and one with three (Russian: one
+// for 1 and 21, one for 2-4 and 22-24, one for 0, 5-20 and 25-30), in any grammatical case.
+enum PluralForm {
+  PluralOne,         // exactly 1
+  PluralEndsInOne,   // 21, 31, 101 ...: ends in 1, but not in 11
+  PluralFew,         // 2-4, 22-24 ...: ends in 2, 3 or 4, but not in 12-14
+  PluralMany,        // every other count: 0, 5-20, 25-30 ...
+  PluralFormCount
+};
+PluralForm PluralFormOf(uint64_t count);

@@ -2,27 +2,37 @@
 
 #include "dialog.h"
 #include "host_services.h"
-#include "input_checks.h"
 #include "language.h"
 #include "refresh.h"
 #include "request_hooks.h"
+#include "startup.h"
 
 namespace {
 
 const char emptyText[] = "";
 
-// The items of each one-line warning: an empty title, then the line and the button,
-// filled in on a copy when it is shown.
-const char* const nestedBracesItems[3] = {emptyText, nullptr, nullptr};
-const char* const unbalancedBraceItems[3] = {emptyText, nullptr, nullptr};
-const char* const nameTooLongItems[3] = {emptyText, nullptr, nullptr};
+// What the command tells of each verdict: a one-line warning, or none where the request
+// goes on to its refresh. A text that names no folder is an empty request, as one that
+// names folders which all exist: it ends in a refresh, without a word.
+const int32_t verdictWarnings[] = {
+    noWarning,           // TextAccepted
+    MsgNestedBraces,     // TextNestedBraces
+    MsgUnbalancedBrace,  // TextUnbalancedBrace
+    MsgNameTooLong,      // TextTooLong
+    noWarning,           // TextNamesNothing
+};
+static_assert(sizeof verdictWarnings / sizeof verdictWarnings[0] == TextVerdictCount,
+              "a warning, or none, for every verdict");
 
-void ShowWarning(const char* const* warningItems, int32_t line) {
-  const char* items[3] = {warningItems[0], MessageText(line), MessageText(MsgOk)};
+// A one-line warning: an empty title, the line and the button.
+void ShowWarning(int32_t line) {
+  const char* items[3] = {emptyText, MessageText(line), MessageText(MsgOk)};
   HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning, nullptr, items, 3, 1);
 }
 
 }  // namespace
+
+int32_t VerdictWarning(TextVerdict verdict) { return verdictWarnings[verdict]; }
 
 void RunMakeFolder() {
   DialogItemRecord items[3];
@@ -30,20 +40,13 @@ void RunMakeFolder() {
   if (text == nullptr || text[0] == 0) return;
 
   HANDLE screen = HostServices.SaveScreenArea(0, 0, -1, -1);
-  TypedTextScan scan = ScanTypedText(text);
-  if (scan.nestedBraces || scan.unbalancedBrace) {
-    ShowWarning(scan.nestedBraces ? nestedBracesItems : unbalancedBraceItems,
-                scan.nestedBraces ? MsgNestedBraces : MsgUnbalancedBrace);
-    HostServices.RestoreScreenArea(screen);
-    return;
-  }
-  if (!scan.hasCapital) ApplyNameCase(text);
-
   Request request;
   CommandProgress progress;
   SetCommandHooks(&request, &progress);
-  if (MakeFolders(&request, text) == TextTooLong) {
-    ShowWarning(nameTooLongItems, MsgNameTooLong);
+  int32_t warning = VerdictWarning(MakeFolders(&request, text, createUppercase != 0,
+                                               createCapitalized != 0));
+  if (warning != noWarning) {
+    ShowWarning(warning);
     HostServices.RestoreScreenArea(screen);
     return;
   }

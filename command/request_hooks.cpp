@@ -21,30 +21,51 @@ CommandProgress* ProgressOf(Request* request) {
   return static_cast<CommandProgress*>(request->context);
 }
 
-// "N of M", with `tail` after it when not null.
-void FormatDoneOfTotal(const Request* request, const char* tail, char* text, size_t size) {
-  char done[32];
-  char total[32];
-  // The total is counted without expanding: a value that opens a group anew can name
-  // more paths than it says.
-  uint64_t named = request->total > request->pathsDone ? request->total : request->pathsDone;
-  FormatCount(request->pathsDone, done, sizeof done);
-  FormatCount(named, total, sizeof total);
-  CopyText(text, size, done);
-  AppendText(text, size, " ");
-  AppendText(text, size, MessageText(MsgProgressOf));
-  AppendText(text, size, " ");
-  AppendText(text, size, total);
-  if (tail != nullptr) {
-    AppendText(text, size, " ");
-    AppendText(text, size, tail);
+// The four forms of each text with a count, in the order of PluralForm.
+const int32_t pathsDoneForms[PluralFormCount] = {MsgPathsDone1, MsgPathsDone21, MsgPathsDone2,
+                                                 MsgPathsDone5};
+const int32_t foldersMadeForms[PluralFormCount] = {MsgFoldersMade1, MsgFoldersMade21,
+                                                   MsgFoldersMade2, MsgFoldersMade5};
+const int32_t notMadeForms[PluralFormCount] = {MsgNotMade1, MsgNotMade21, MsgNotMade2,
+                                               MsgNotMade5};
+
+// The form of `forms` that `count` takes, each '%' of it replaced by the next of the
+// `numberCount` `numbers` (one beyond them stays as it is), appended to `text`.
+void AppendCounted(const int32_t* forms, uint64_t count, const uint64_t* numbers,
+                   size_t numberCount, char* text, size_t size) {
+  const char* form = MessageText(forms[PluralFormOf(count)]);
+  size_t used = std::strlen(text);
+  for (const char* c = form; *c != 0 && used + 1 < size; ++c) {
+    if (*c != '%' || numberCount == 0) {
+      text[used++] = *c;
+      text[used] = 0;
+      continue;
+    }
+    char number[32];
+    FormatCount(*numbers++, number, sizeof number);
+    --numberCount;
+    AppendText(text, size, number);
+    used = std::strlen(text);
   }
 }
+
+}  // namespace
+
+void FormatCounts(const Request* request, char* text, size_t size) {
+  uint64_t named = PathsNamed(request->total, request->pathsDone);
+  uint64_t doneOfNamed[2] = {request->pathsDone, named};
+  text[0] = 0;
+  AppendCounted(pathsDoneForms, named, doneOfNamed, 2, text, size);
+  AppendText(text, size, ", ");
+  AppendCounted(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text, size);
+}
+
+namespace {
 
 // The question Esc asks; its answer stops the request or changes how it goes on.
 void AskToStop(Request* request) {
   char made[MAX_PATH];
-  FormatDoneOfTotal(request, MessageText(MsgFoldersMade), made, sizeof made);
+  FormatCounts(request, made, sizeof made);
   const char* items[6] = {MessageText(MsgDialogTitle), MessageText(MsgStopQuestion), made,
                           MessageText(MsgStop),        MessageText(MsgGoOn),
                           MessageText(MsgGoOnQuietly)};
@@ -105,7 +126,7 @@ void DrawProgress(Request* request) {
   char count[MAX_PATH];
   char path[MAX_PATH];
   char bar[barCells + 1];
-  FormatDoneOfTotal(request, nullptr, count, sizeof count);
+  FormatCounts(request, count, sizeof count);
   ShortenPath(progress->lastPath, pathColumns, path, sizeof path);
   // Every box as wide as the widest path, so that a redraw covers the one before.
   for (size_t length = std::strlen(path); length < pathColumns; ++length) path[length] = ' ';
@@ -124,8 +145,7 @@ void PollRequest(Request* request) {
   if (TakeEscape()) AskToStop(request);
   if (request->stop) return;
   DWORD now = os.GetTickCount();
-  if (now - request->startTick < progressDelay) return;
-  if (progress->shown && now - progress->lastDrawTick < progressInterval) return;
+  if (!ProgressDue(request->startTick, progress->shown, progress->lastDrawTick, now)) return;
   progress->lastDrawTick = now;
   DrawProgress(request);
 }
@@ -156,15 +176,15 @@ void SetCommandHooks(Request* request, CommandProgress* progress) {
   request->poll = PollRequest;
   request->folderMade = nullptr;
   request->listPath = nullptr;
+  request->oemNames = true;  // the host has set the file functions to the OEM code page
 }
 
 void ShowFailureSummary(const Request* request) {
   if (request->failuresNotShown == 0) return;
-  char count[MAX_PATH];
+  char count[MAX_PATH] = "";
   char name[MAX_PATH];
-  FormatCount(request->failuresNotShown, count, sizeof count);
-  AppendText(count, sizeof count, " ");
-  AppendText(count, sizeof count, MessageText(MsgNotMade));
+  AppendCounted(notMadeForms, request->failuresNotShown, &request->failuresNotShown, 1, count,
+                sizeof count);
   CopyText(name, sizeof name, request->firstNotShown);
   const char* items[4] = {MessageText(MsgErrorTitle), count, name, MessageText(MsgOk)};
   os.SetLastError(request->firstNotShownCode);

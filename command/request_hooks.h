@@ -21,5 +21,9 @@ void SetCommandHooks(Request* request, CommandProgress* progress);
 // The failures counted without being shown, in one message; nothing when there are none.
 void ShowFailureSummary(const Request* request);
 
+// The counts line of the progress and of the question: "3 of 1,000 paths done, 0 folders
+// made", each count with the form of its words that it needs.
+void FormatCounts(const Request* request, char* text, size_t size);
+
 // Exposed for tests: `path` in `columns` columns at most, shortened in the middle.
 void ShortenPath(const char* path, size_t columns, char* text, size_t size);

@@ -5,137 +5,138 @@
 
 #include "console_hooks.h"
 #include "console_platform.h"
-#include "input_checks.h"
 #include "language.h"
 #include "numbers.h"
 #include "options.h"
 #include "output.h"
-#include "startup.h"
 #include "text_buffers.h"
+#include "words.h"
 
 namespace {
 
-// As the dialog's field: a longer text never fits a folder path.
-const size_t typedTextSize = 512;
-
 ConsoleOptions options;  // module-wide, for its table of texts
 ConsoleRun run;
+// Each text as the engine judged it, so that every text is judged once and all of them
+// before any is made: 272 bytes a text, 4.5 MB for the most a command line holds.
+WorkText judged[maxTexts];
 
-// The text as the engine gets it, with the name case of the options where it holds no
-// capital letter; false when it is too long to be one.
-bool PrepareText(const char* typed, char* text) {
-  if (!CopyText(text, typedTextSize, typed)) return false;
-  // Scanned only when a name case is asked for: the scan's letter tests load USER32,
-  // which the program otherwise does without.
-  if ((options.upper || options.capital) && !ScanAnsiText(text).hasCapital) ApplyAnsiNameCase(text);
-  return true;
-}
-
-// The brace checks first, as the plug-in makes them, then the length.
-TextVerdict JudgeText(const char* typed, char* text, WorkText* work) {
-  TextVerdict braces = CheckBraces(typed);
-  if (braces != TextAccepted) return braces;
-  if (!PrepareText(typed, text)) return TextTooLong;
-  return ReadTypedText(text, work);
-}
-
-const char* RefusalReason(TextVerdict verdict) {
-  switch (verdict) {
-    case TextNestedBraces: return "a brace opens inside a group (braces do not nest)";
-    case TextUnbalancedBrace: return "a closing brace has no opening one";
-    case TextTooLong: return "too long: a folder path holds at most 259 characters";
-    default: return "";
-  }
-}
+// What the program tells of each verdict: why the text is refused, and the exit status.
+struct VerdictWords {
+  const char* reason;  // null for an accepted text
+  int status;
+};
+const VerdictWords verdictWords[] = {
+    {nullptr, exitDone},                                                          // accepted
+    {"a brace opens inside a group (braces do not nest)", exitRefused},           // nested
+    {"a closing brace has no opening one", exitRefused},                          // unbalanced
+    {"too long: a folder path holds at most 259 characters", exitRefused},        // too long
+    {"it names no folder (nothing but spaces, separators and braces)", exitRefused},  // nothing
+};
+static_assert(sizeof verdictWords / sizeof verdictWords[0] == TextVerdictCount,
+              "the words of every verdict");
 
 void WriteRefusal(const char* typed, const char* reason) {
   AddText(StandardError, "dorvik: refused \"");
-  AddText(StandardError, typed);
+  AddShown(StandardError, typed, shownTextLimit);
   AddText(StandardError, "\": ");
   AddText(StandardError, reason);
   AddText(StandardError, "; nothing was made");
   EndLine(StandardError);
 }
 
-// Every text is checked before any is made, so that a refused one leaves nothing half done.
-// `total`: the paths all the texts name, for the progress line; saturating.
-bool CheckTexts(uint64_t* total) {
+// Every text is judged before any is made, so that a refused one leaves nothing half
+// done. `total`: the paths all the texts name, for the progress line; saturating. The
+// status of the worst refusal, or exitDone.
+int CheckTexts(uint64_t* total) {
   *total = 0;
-  bool accepted = true;
+  int status = exitDone;
   for (size_t i = 0; i < options.textCount; ++i) {
     char reason[256];
-    char text[typedTextSize];
-    WorkText work;
     if (ArgumentRefusal(options.texts[i], reason, sizeof reason)) {
       WriteRefusal(options.texts[i], reason);
-      accepted = false;
+      status = exitRefused;
       continue;
     }
-    TextVerdict verdict = JudgeText(options.texts[i], text, &work);
-    if (verdict == TextAccepted) {
-      uint64_t paths = CountPaths(&work);
+    TextVerdict verdict =
+        JudgeTypedText(options.texts[i], options.upper, options.capital, false, &judged[i]);
+    const VerdictWords& words = verdictWords[verdict];
+    if (words.reason == nullptr) {
+      uint64_t paths = judged[i].paths;
       *total = paths > UINT64_MAX - *total ? UINT64_MAX : *total + paths;
       continue;
     }
-    WriteRefusal(options.texts[i], RefusalReason(verdict));
-    accepted = false;
+    WriteRefusal(options.texts[i], words.reason);
+    if (words.status > status) status = words.status;
   }
-  return accepted;
+  return status;
 }
 
-// Counts the paths of a text CheckTexts has accepted.
-void CountText(const char* typed) {
-  char text[typedTextSize];
-  WorkText work;
-  JudgeText(typed, text, &work);
-  AddNumber(StandardOutput, CountPaths(&work));
+// The count of a judged text; the saturated count says that it may be more.
+void CountText(const WorkText* work) {
+  AddNumber(StandardOutput, work->paths);
+  if (work->paths == UINT64_MAX) AddText(StandardOutput, " or more");
   EndLine(StandardOutput);
 }
 
-// Makes (or lists) one accepted text; false when the run is to stop.
-bool MakeText(const char* typed) {
-  char text[typedTextSize];
-  PrepareText(typed, text);
+// Makes (or lists) one judged text; false when the run is to stop, and then whether the
+// stop left some path of it not done.
+bool MakeText(WorkText* work, bool* cutShort) {
   Request request;
   SetConsoleHooks(&request, &run);
-  MakeFolders(&request, text);
+  MakeJudgedText(&request, work);
   run.pathsBefore += request.pathsDone;
+  *cutShort = StoppedShort(&request);
   return !request.stop;
 }
 
-void WriteStopLine() {
-  bool listing = options.action == ActionList;
-  char count[32];
-  FormatCount(listing ? run.pathsListed : run.foldersMade, count, sizeof count);
-  AddText(StandardError, "dorvik: stopped; ");
-  AddText(StandardError, count);
-  AddText(StandardError, listing ? " paths listed" : " folders made");
+// What the run has done: "N folders made", or "N paths listed"; nothing for counts.
+void AddDone() {
+  if (options.action == ActionCount) return;
+  AddText(StandardError, "; ");
+  if (options.action == ActionList)
+    AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
+  else
+    AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
+}
+
+// The line of a stop by `cause` (a stop key when null): "stopped" when it cut the run,
+// "after all was done" when it came after the last path; then what was done.
+void WriteStopLine(const char* cause, bool cutShort) {
+  if (options.quiet) return;
+  AddText(StandardError, "dorvik: ");
+  if (cause != nullptr) {
+    AddText(StandardError, cause);
+    AddText(StandardError, cutShort ? "; stopped" : " after all was done");
+  } else {
+    AddText(StandardError, cutShort ? "stopped" : "interrupted after all was done");
+  }
+  AddDone();
   EndLine(StandardError);
 }
 
 int MakeAll(uint64_t total) {
   StartRun(&run, &options);
   run.total = total;
-  createUppercase = options.upper ? 1 : 0;
-  createCapitalized = options.capital ? 1 : 0;
-  CatchStopKeys(OnStopKey);
+  bool cutShort = false;
   for (size_t i = 0; i < options.textCount; ++i) {
-    if (options.action == ActionCount)
-      CountText(options.texts[i]);
-    else if (!MakeText(options.texts[i]))
+    if (options.action == ActionCount) {
+      CountText(&judged[i]);
+      continue;
+    }
+    if (!MakeText(&judged[i], &cutShort)) {
+      cutShort = cutShort || i + 1 < options.textCount;
       break;
+    }
   }
   ClearProgress();
   FlushOutput();
   if (run.outputLost || OutputFailed(StandardOutput)) {
-    if (!options.quiet) {
-      AddText(StandardError, "dorvik: standard output takes no more; stopped");
-      EndLine(StandardError);
-    }
+    WriteStopLine("standard output takes no more", cutShort);
     return exitFailures;
   }
-  if (run.stopped) {
-    if (!options.quiet) WriteStopLine();
+  // A stop key pressed after the last poll ends the run as well, with nothing cut.
+  if (run.stopped || StopKeyPressed()) {
+    WriteStopLine(nullptr, cutShort);
     return exitStopped;
   }
   return run.failures > 0 ? exitFailures : exitDone;
@@ -152,15 +153,18 @@ int Run(int count, const char* const* arguments) {
     return exitDone;
   }
   uint64_t total;
-  if (!CheckTexts(&total)) return exitRefused;
+  int status = CheckTexts(&total);
+  if (status != exitDone) return status;
   return MakeAll(total);
 }
 
 }  // namespace
 
+// A stop key pressed at any time ends the program with exitStopped.
 int RunConsole(int count, const char* const* arguments) {
   StartOutput();
+  CatchStopKeys(OnStopKey, exitStopped);
   int status = Run(count, arguments);
   FlushOutput();
-  return status;
+  return StopKeyPressed() ? exitStopped : status;
 }

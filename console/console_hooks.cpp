@@ -7,10 +7,12 @@
 #include "numbers.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "words.h"
 
 namespace {
 
 const char testStopVariable[] = "DORVIK_TEST_STOP_AFTER";
+const char testKeysVariable[] = "DORVIK_TEST_STOP_KEYS";
 
 // Stop key presses: counted by the stop keys' handler, which may run on a thread of its
 // own or in a signal handler, and read by the poll.
@@ -28,7 +30,7 @@ void WriteFailure(const char* name, DWORD code) {
   char reason[512];
   if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
   AddText(StandardError, "dorvik: cannot create \"");
-  AddText(StandardError, name);
+  AddShown(StandardError, name, noLimit);
   AddText(StandardError, "\": ");
   AddText(StandardError, reason);
   AddText(StandardError, " (");
@@ -58,9 +60,22 @@ void WritePathLine(Request* request, const char* path, size_t length) {
   }
 }
 
+// The test hook's stop: at once, or through the stop keys' handler as the system calls
+// it, once for each key press the hook names.
+void TestStop(Request* request) {
+  ConsoleRun* run = RunOf(request);
+  if (run->testStopMade) return;
+  run->testStopMade = true;
+  if (run->stopKeyPresses == 0) {
+    Stop(request);
+    return;
+  }
+  for (int i = 0; i < run->stopKeyPresses; ++i) PressStopKey();
+}
+
 void CountTowardsStop(Request* request, uint64_t done) {
   uint64_t limit = RunOf(request)->stopAfterCount;
-  if (limit != 0 && done >= limit) Stop(request);
+  if (limit != 0 && done >= limit) TestStop(request);
 }
 
 void NoteFolderMade(Request* request, const char* name) {
@@ -77,17 +92,19 @@ void ListConsolePath(Request* request, const char* path, size_t length) {
   CountTowardsStop(request, run->pathsListed);
 }
 
+// "N of M paths done, K folders made", or "N of M paths listed".
 void DrawProgress(const ConsoleRun* run, const Request* request) {
   char done[32];
-  char total[32];
-  char line[80];
+  char line[160] = "";
   uint64_t pathsDone = run->pathsBefore + request->pathsDone;
-  // As in the plug-in: never more done than named.
+  uint64_t named = PathsNamed(run->total, pathsDone);
   FormatCount(pathsDone, done, sizeof done);
-  FormatCount(run->total > pathsDone ? run->total : pathsDone, total, sizeof total);
-  CopyText(line, sizeof line, done);
+  AppendText(line, sizeof line, done);
   AppendText(line, sizeof line, " of ");
-  AppendText(line, sizeof line, total);
+  bool listing = run->options->action == ActionList;
+  AppendCounted(line, sizeof line, named, "path", "paths");
+  AppendText(line, sizeof line, listing ? " listed" : " done, ");
+  if (!listing) AppendCounted(line, sizeof line, run->foldersMade, "folder made", "folders made");
   ShowProgress(line);
 }
 
@@ -96,10 +113,9 @@ void PollConsole(Request* request) {
   if (stopPresses > 0) Stop(request);
   DWORD now = GetTickCount();
   if (run->stopAfterMilliseconds != 0 && now - run->startTick >= run->stopAfterMilliseconds)
-    Stop(request);
+    TestStop(request);
   if (request->stop || !run->showProgress) return;
-  if (now - run->startTick < progressDelay) return;
-  if (run->progressDrawn && now - run->lastDrawTick < progressInterval) return;
+  if (!ProgressDue(run->startTick, run->progressDrawn, run->lastDrawTick, now)) return;
   run->progressDrawn = true;
   run->lastDrawTick = now;
   DrawProgress(run, request);
@@ -116,6 +132,9 @@ void ReadTestStop(ConsoleRun* run) {
     run->stopAfterMilliseconds = static_cast<DWORD>(number);
   else if (*c == 0)
     run->stopAfterCount = number;
+  if (ReadEnvironment(testKeysVariable, value, sizeof value) && value[0] >= '1' &&
+      value[0] <= '9' && value[1] == 0)
+    run->stopKeyPresses = value[0] - '0';
 }
 
 }  // namespace
@@ -136,6 +155,9 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->poll = PollConsole;
   request->folderMade = NoteFolderMade;
   request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
+  request->oemNames = false;  // the arguments are in the ANSI code page, as the file functions
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }
+
+bool StopKeyPressed() { return stopPresses > 0; }

@@ -27,11 +27,15 @@ struct ConsoleRun {
   // many milliseconds have passed; 0 for never.
   uint64_t stopAfterCount;
   DWORD stopAfterMilliseconds;
+  // And its stop through the stop keys' handler, pressed this many times; 0: at once.
+  int stopKeyPresses;
+  bool testStopMade;  // the hook stops once
   DWORD startTick;
 };
 
 // Sets up the run for the options: progress only where a console shows nothing else on
-// the same screen, and the test hook from DORVIK_TEST_STOP_AFTER ("N" or "Nms").
+// the same screen, and the test hook from DORVIK_TEST_STOP_AFTER ("N" or "Nms") with
+// DORVIK_TEST_STOP_KEYS (a digit: the stop is that many presses of a stop key).
 void StartRun(ConsoleRun* run, const ConsoleOptions* options);
 
 // Fills in a request's hooks and context for the run.
@@ -40,3 +44,6 @@ void SetConsoleHooks(Request* request, ConsoleRun* run);
 // What a stop key calls, on any thread: the first press asks the run to stop before its
 // next folder; false for a later one, which ends the process at once.
 bool OnStopKey();
+
+// Whether a stop key has been pressed in this run.
+bool StopKeyPressed();

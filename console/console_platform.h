@@ -21,8 +21,11 @@ bool StreamIsConsole(OutputStream stream);
 bool WriteStream(OutputStream stream, const char* text, size_t length);
 
 // Has `onStop` called, on any thread, at each Ctrl+C and Ctrl+Break; when it returns
-// false, the key ends the process as it would without the program's handler.
-void CatchStopKeys(bool (*onStop)());
+// false, the key ends the process at once with the exit status `endStatus`.
+void CatchStopKeys(bool (*onStop)(), int endStatus);
+
+// For the test hook: what the system does at one press of Ctrl+C, through the same handler.
+void PressStopKey();
 
 // The system's text for a Win32 error code, without its line end and final period, in the
 // ANSI code page; false when it has none.

@@ -33,13 +33,13 @@ const SystemText systemTexts[] = {
 };
 
 bool (*stopHandler)() = nullptr;
+int stopEndStatus = 0;
 
 int DescriptorOf(OutputStream stream) { return stream == StandardOutput ? 1 : 2; }
 
 void OnInterrupt(int) {
   if (stopHandler != nullptr && stopHandler()) return;
-  signal(SIGINT, SIG_DFL);
-  raise(SIGINT);
+  _exit(stopEndStatus);
 }
 
 }  // namespace
@@ -59,14 +59,17 @@ bool WriteStream(OutputStream stream, const char* text, size_t length) {
   return true;
 }
 
-void CatchStopKeys(bool (*onStop)()) {
+void CatchStopKeys(bool (*onStop)(), int endStatus) {
   stopHandler = onStop;
+  stopEndStatus = endStatus;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
 }
+
+void PressStopKey() { OnInterrupt(SIGINT); }
 
 bool SystemMessage(DWORD code, char* text, size_t size) {
   for (const SystemText& known : systemTexts)

@@ -27,6 +27,7 @@ wchar_t wideText[wideBufferSize];
 wchar_t wideBack[32768];
 
 bool (*stopHandler)() = nullptr;
+UINT stopEndStatus = 0;
 
 HANDLE HandleOf(OutputStream stream) {
   return GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
@@ -63,9 +64,13 @@ bool WriteToFile(HANDLE handle, const char* text, size_t length) {
   return true;
 }
 
+// A later press ends the process at once, with the program's own status rather than the
+// system's for an interrupt.
 BOOL WINAPI OnControlEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  return stopHandler != nullptr && stopHandler() ? TRUE : FALSE;
+  if (stopHandler != nullptr && stopHandler()) return TRUE;
+  TerminateProcess(GetCurrentProcess(), stopEndStatus);
+  return TRUE;
 }
 
 void TrimMessage(char* text) {
@@ -176,10 +181,13 @@ bool WriteStream(OutputStream stream, const char* text, size_t length) {
   return WriteToFile(handle, text, length);
 }
 
-void CatchStopKeys(bool (*onStop)()) {
+void CatchStopKeys(bool (*onStop)(), int endStatus) {
   stopHandler = onStop;
+  stopEndStatus = static_cast<UINT>(endStatus);
   SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
+
+void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
 
 bool SystemMessage(DWORD code, char* text, size_t size) {
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

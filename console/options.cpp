@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "output.h"
+#include "words.h"
 
 namespace {
 
@@ -11,12 +12,12 @@ const char usageHint[] = "; \"dorvik --help\" tells how to use it";
 const char* const helpLines[] = {
     "Usage: dorvik [options] TEXT...",
     "Makes the folders that each TEXT names, below the current folder, with every",
-    "missing parent.",
+    "missing parent. For example (each TEXT, then the paths it names):",
     "",
-    "  shot{01-50}\\raw    a group of ranges and alternatives: shot01\\raw ... shot50\\raw",
-    "  {a;b}{0-ff}        groups follow one another: a00 ... aff, b00 ... bff",
-    "  alpha;beta         a plain list: alpha and beta",
-    "  \"\\\"x{1-3}\\\"\"        a text in double quotes is one name, as it stands",
+    "  shot{01-50}\\raw    a group of ranges: shot01\\raw ... shot50\\raw",
+    "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
+    "  alpha;beta         a plain list: alpha, beta",
+    "  \"\\\"x{1-3}\\\"\"        in double quotes, one name as it stands: x{1-3}",
     "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
@@ -42,7 +43,7 @@ bool UsageError(const char* what, const char* argument = nullptr, const char* no
   AddText(StandardError, what);
   if (argument != nullptr) {
     AddText(StandardError, " \"");
-    AddText(StandardError, argument);
+    AddShown(StandardError, argument, shownTextLimit);
     AddText(StandardError, "\"");
   }
   if (note != nullptr) {

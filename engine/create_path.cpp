@@ -102,6 +102,7 @@ void CreatePath(Request* request, char* path) {
   }
   size_t length = 0;
   bool blank = true;
+  bool stopped = false;  // a stop left a folder along the path unasked
   for (; path[length] != 0; ++length)
     if (path[length] != ' ') blank = false;
   if (!blank) {
@@ -109,9 +110,11 @@ void CreatePath(Request* request, char* path) {
     char held = path[length];
     path[length] = 0;
     size_t known = TakeAsKnown(request, path, length);
-    if (WalkPath(request, path, length, known) == WalkAgainInFull) WalkPath(request, path, length, 0);
+    WalkEnd end = WalkPath(request, path, length, known);
+    if (end == WalkAgainInFull) end = WalkPath(request, path, length, 0);
     path[length] = held;
+    stopped = end == WalkStopped;
   }
   request->currentPath = nullptr;
-  ++request->pathsDone;
+  if (!stopped) ++request->pathsDone;
 }

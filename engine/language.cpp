@@ -3,72 +3,91 @@
 #include <cstring>
 
 #include "create_path.h"
+#include "name_case.h"
 #include "pattern.h"
 #include "text_buffers.h"
 
 namespace {
 
+// A typed text that can still be one: a path between two double quotes.
+const size_t typedTextSize = MAX_PATH + 2;
+
 bool IsQuoted(const char* text, size_t length) {
   return length > 0 && text[0] == '"' && text[length - 1] == '"';
 }
 
-}  // namespace
-
-// The depth goes on from a negative value once a closing brace has taken it there, so
-// "}{{" is unbalanced but not nested.
-void ScanBraces(const char* text, bool* nested, bool* unbalanced) {
-  *nested = false;
-  *unbalanced = false;
+// The brace checks: whether an opening brace stands inside a group, and whether a closing
+// brace has no opening one; nested braces win. The depth goes on from a negative value
+// once a closing brace has taken it there, so "}{{" is unbalanced but not nested.
+TextVerdict ScanBraces(const char* text) {
+  bool nested = false;
+  bool unbalanced = false;
   int depth = 0;
   for (const char* c = text; *c != 0; ++c) {
     if (*c == '{') {
-      if (++depth >= 2) *nested = true;
+      if (++depth >= 2) nested = true;
     } else if (*c == '}') {
-      if (--depth < 0) *unbalanced = true;
+      if (--depth < 0) unbalanced = true;
     }
   }
-}
-
-TextVerdict CheckBraces(const char* typed) {
-  bool nested;
-  bool unbalanced;
-  ScanBraces(typed, &nested, &unbalanced);
   if (nested) return TextNestedBraces;
   return unbalanced ? TextUnbalancedBrace : TextAccepted;
 }
 
-TextVerdict ReadTypedText(const char* typed, WorkText* work) {
-  TextVerdict braces = CheckBraces(typed);
-  if (braces != TextAccepted) return braces;
+// Chooses the form of the (cased) typed text; false when it does not fit a path.
+bool ReadForm(const char* typed, WorkText* work) {
   size_t length = std::strlen(typed);
   work->literal = IsQuoted(typed, length);
-  bool fits;
-  if (work->literal) {
-    fits = CopyChars(work->text, sizeof work->text, typed + 1, length >= 2 ? length - 2 : 0);
-  } else if (std::strchr(typed, '{') == nullptr && std::strchr(typed, ';') != nullptr) {
+  if (work->literal)
+    return CopyChars(work->text, sizeof work->text, typed + 1, length >= 2 ? length - 2 : 0);
+  if (std::strchr(typed, '{') == nullptr && std::strchr(typed, ';') != nullptr) {
     // A plain list is one group of alternatives.
-    fits = CopyText(work->text, sizeof work->text, "{") &&
+    return CopyText(work->text, sizeof work->text, "{") &&
            AppendText(work->text, sizeof work->text, typed) &&
            AppendText(work->text, sizeof work->text, "}");
-  } else {
-    fits = CopyText(work->text, sizeof work->text, typed);
   }
-  return fits ? TextAccepted : TextTooLong;
+  return CopyText(work->text, sizeof work->text, typed);
 }
 
-uint64_t CountPaths(const WorkText* work) {
-  return work->literal ? 1 : CountPatternPaths(work->text);
+// Whether every name the work text gives is empty or spaces alone: nothing in it but
+// spaces, separators and, in a pattern, the braces and semicolons of its groups (a range
+// needs a hyphen, so there is none).
+bool NamesNothing(const WorkText* work) {
+  const char* structure = work->literal ? " \\/" : " \\/{};";
+  for (const char* c = work->text; *c != 0; ++c)
+    if (std::strchr(structure, *c) == nullptr) return false;
+  return true;
 }
 
-TextVerdict MakeFolders(Request* request, const char* typed) {
-  StartRequest(request, 0);
-  WorkText work;
-  TextVerdict verdict = ReadTypedText(typed, &work);
-  if (verdict != TextAccepted) return verdict;
-  request->total = CountPaths(&work);
-  if (work.literal)
-    TakePath(request, work.text, std::strlen(work.text));
-  else
-    ExpandPattern(request, work.text);
+}  // namespace
+
+TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
+                           WorkText* work) {
+  TextVerdict braces = ScanBraces(typed);
+  if (braces != TextAccepted) return braces;
+  char text[typedTextSize];
+  if (!CopyText(text, sizeof text, typed)) return TextTooLong;
+  if ((upper || capital) && !HasCapital(text, oem)) ApplyNameCase(text, upper, capital, oem);
+  if (!ReadForm(text, work)) return TextTooLong;
+  if (NamesNothing(work)) return TextNamesNothing;
+  work->paths = work->literal ? 1 : CountPatternPaths(work->text);
   return TextAccepted;
+}
+
+void MakeJudgedText(Request* request, WorkText* work) {
+  StartRequest(request, work->paths);
+  if (work->literal)
+    TakePath(request, work->text, std::strlen(work->text));
+  else
+    ExpandPattern(request, work->text);
+}
+
+TextVerdict MakeFolders(Request* request, const char* typed, bool upper, bool capital) {
+  WorkText work;
+  TextVerdict verdict = JudgeTypedText(typed, upper, capital, request->oemNames, &work);
+  if (verdict == TextAccepted)
+    MakeJudgedText(request, &work);
+  else
+    StartRequest(request, 0);
+  return verdict;
 }

@@ -20,33 +20,37 @@
 #include "platform.h"
 #include "request.h"
 
+// What the language makes of a typed text; TextVerdictCount is the number of verdicts,
+// for the front ends' tables of what each one tells the user.
 enum TextVerdict {
   TextAccepted,
   TextNestedBraces,     // an opening brace inside a group
   TextUnbalancedBrace,  // a closing brace without an opening one
   TextTooLong,          // the work text would not fit in a path (259 characters)
+  TextNamesNothing,     // every name it gives is empty or spaces alone
+  TextVerdictCount
 };
 
-// What a typed text stands for: the work text, and whether it is one literal path.
+// What a typed text stands for: the work text, whether it is one literal path, and how
+// many paths it names, at most (saturating at the largest 64-bit number).
 struct WorkText {
   char text[MAX_PATH];
   bool literal;
+  uint64_t paths;
 };
 
-// The brace checks: whether an opening brace stands inside a group, and whether a closing
-// brace has no opening one.
-void ScanBraces(const char* text, bool* nested, bool* unbalanced);
-// Their verdict: nested braces win over an unbalanced one.
-TextVerdict CheckBraces(const char* typed);
+// The one judgement of a typed text: the brace checks (nested braces win over an
+// unbalanced one), the name case of the settings where the text holds no capital letter
+// (`oem`: the text is in the OEM code page, else in the ANSI one), the form (between
+// double quotes one literal name; with a semicolon and no brace a plain list; otherwise a
+// pattern or a single name), its length, and whether it names any folder at all.
+TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
+                           WorkText* work);
 
-// Checks the typed text and chooses its form: between double quotes, one literal name;
-// with a semicolon and no brace, a plain list; otherwise a pattern or a single name.
-TextVerdict ReadTypedText(const char* typed, WorkText* work);
+// Makes every folder an accepted work text names, through `request`'s hooks; the request
+// is set up anew. The text is cut in place while it is made, and restored.
+void MakeJudgedText(Request* request, WorkText* work);
 
-// How many paths the work text names, without expanding it; an upper bound where some
-// come out blank. Saturates at the largest 64-bit number.
-uint64_t CountPaths(const WorkText* work);
-
-// Makes every folder the typed text names, through `request`'s hooks; nothing when the
-// verdict is not TextAccepted. The request's counts and first folder tell the rest.
-TextVerdict MakeFolders(Request* request, const char* typed);
+// Judges the typed text (in the code page `request->oemNames` gives) and, when it is
+// accepted, makes its folders. The request's counts and first folder tell the rest.
+TextVerdict MakeFolders(Request* request, const char* typed, bool upper, bool capital);

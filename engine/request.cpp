@@ -99,3 +99,14 @@ void ReportFailure(Request* request, const char* name, DWORD code) {
     request->firstNotShownCode = code;
   }
 }
+
+uint64_t PathsNamed(uint64_t total, uint64_t done) { return total > done ? total : done; }
+
+bool ProgressDue(DWORD startTick, bool drawn, DWORD lastDrawTick, DWORD now) {
+  if (now - startTick < progressDelay) return false;
+  return !drawn || now - lastDrawTick >= progressInterval;
+}
+
+bool StoppedShort(const Request* request) {
+  return request->stop && request->pathsDone < request->total;
+}

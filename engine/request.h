@@ -36,12 +36,13 @@ struct Request {
   PollHook poll;                  // may be null
   FolderMadeHook folderMade;      // may be null
   ListPathHook listPath;          // may be null
+  bool oemNames;                  // the texts and names are in the OEM code page, else ANSI
 
   // The engine's part: set up by MakeFolders (or StartRequest) for each request.
   char firstCreated[MAX_PATH];    // the first folder made; empty until one is
   const char* currentPath;        // the path being made, while a hook runs; else null
   uint64_t total;                 // the paths the text names, at most (saturating)
-  uint64_t pathsDone;
+  uint64_t pathsDone;             // walked to their end: a path a stop cut is not done
   uint64_t foldersMade;
   uint64_t failures;
   uint64_t failuresNotShown;      // counted while showFailures is off
@@ -88,3 +89,18 @@ inline bool MayListOn(Request* request) {
 
 // One failure: reported through the hook while failures are shown, else counted.
 void ReportFailure(Request* request, const char* name, DWORD code);
+
+// The paths a request (or a run of them) names, for its progress: the total, counted
+// without expanding, may fall short where a value opens a group anew, so never fewer
+// than are done.
+uint64_t PathsNamed(uint64_t total, uint64_t done);
+
+// Whether progress is to be drawn at `now`: once the request (or the run) begun at
+// `startTick` is progressDelay old, and, while a drawing is on the screen, no sooner than
+// progressInterval after it.
+bool ProgressDue(DWORD startTick, bool drawn, DWORD lastDrawTick, DWORD now);
+
+// Whether a stop left some path of the request not done: fewer done than the text names.
+// Where values open groups anew the count may be more than the paths, and a stop after
+// the last of them is then taken for one before it.
+bool StoppedShort(const Request* request);

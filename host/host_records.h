@@ -44,6 +44,8 @@ static_assert(offsetof(StartupRecord, SaveScreenArea) == 292, "SaveScreenArea");
 static_assert(offsetof(StartupRecord, RestoreScreenArea) == 296, "RestoreScreenArea");
 static_assert(sizeof(StartupRecord) == 336, "the module keeps 336 bytes");
 
+// A text with a count comes in the four forms of PluralForm: the first at its own number,
+// the other three from MsgPathsDone21 on. A '%' in such a text stands for a count.
 enum MessageNumber : int32_t {
   MsgMenuTitle = 0,
   MsgDialogTitle = 1,
@@ -54,14 +56,24 @@ enum MessageNumber : int32_t {
   MsgCreateFailed = 6,
   MsgOk = 7,
   MsgNameTooLong = 8,
-  MsgProgressOf = 9,
+  MsgPathsDone1 = 9,  // "% of % path done": the paths done and named, the form for the total
   MsgEscToStop = 10,
   MsgStopQuestion = 11,
-  MsgFoldersMade = 12,
+  MsgFoldersMade1 = 12,  // "% folder made"
   MsgStop = 13,
   MsgGoOn = 14,
   MsgGoOnQuietly = 15,
-  MsgNotMade = 16,
+  MsgNotMade1 = 16,  // "% folder could not be made"
+  MsgPathsDone21 = 17,
+  MsgPathsDone2 = 18,
+  MsgPathsDone5 = 19,
+  MsgFoldersMade21 = 20,
+  MsgFoldersMade2 = 21,
+  MsgFoldersMade5 = 22,
+  MsgNotMade21 = 23,
+  MsgNotMade2 = 24,
+  MsgNotMade5 = 25,
+  MsgCount = 26
 };
 
 enum : uint32_t {

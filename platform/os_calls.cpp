@@ -67,7 +67,8 @@ constexpr auto LateCharLowerA = CharLowerA;
 const OsCalls systemCalls = {
     CreateDirectoryA,     GetLastError,    SetLastError,    LateRegOpenKeyExA,
     LateRegQueryValueExA, LateRegCloseKey, LateOemToCharA,  LateCharToOemA,
-    LateCharUpperA,       LateCharLowerA,  GetStdHandle,    WriteConsoleInputA,
+    LateCharUpperA,       LateCharLowerA,  MultiByteToWideChar, CompareStringOrdinal,
+    GetStdHandle,         WriteConsoleInputA,
     GetNumberOfConsoleInputEvents,         PeekConsoleInputA, ReadConsoleInputA,
     GetTickCount,
 };

@@ -20,6 +20,10 @@ struct OsCalls {
   BOOL(WINAPI* CharToOemA)(LPCSTR source, LPSTR destination);
   LPSTR(WINAPI* CharUpperA)(LPSTR textOrChar);
   LPSTR(WINAPI* CharLowerA)(LPSTR textOrChar);
+  int(WINAPI* MultiByteToWideChar)(UINT codePage, DWORD flags, LPCSTR text, int length,
+                                   LPWSTR wide, int wideLength);
+  int(WINAPI* CompareStringOrdinal)(LPCWSTR a, int aLength, LPCWSTR b, int bLength,
+                                    BOOL ignoreCase);
 
   HANDLE(WINAPI* GetStdHandle)(DWORD which);
   BOOL(WINAPI* WriteConsoleInputA)(HANDLE input, const INPUT_RECORD* records, DWORD count,

@@ -24,6 +24,10 @@ typedef DWORD* LPDWORD;
 typedef BYTE* LPBYTE;
 typedef DWORD REGSAM;
 typedef uintptr_t ULONG_PTR;
+typedef uint32_t UINT;
+typedef uint16_t WCHAR;  // a UTF-16 unit, as on Windows
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 
 struct HKEY__;
 typedef HKEY__* HKEY;
@@ -42,11 +46,19 @@ typedef HKEY* PHKEY;
 #define ERROR_INVALID_NAME 123L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_MORE_DATA 234L
 
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_NORMAL 0x80
+
+#define CP_ACP 0
+#define CP_OEMCP 1
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
 
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000001u)))
 #define KEY_QUERY_VALUE 0x0001
@@ -95,6 +107,11 @@ BOOL WINAPI OemToCharA(LPCSTR source, LPSTR destination);
 BOOL WINAPI CharToOemA(LPCSTR source, LPSTR destination);
 LPSTR WINAPI CharUpperA(LPSTR textOrChar);
 LPSTR WINAPI CharLowerA(LPSTR textOrChar);
+// CP_OEMCP and CP_ACP only, no flags; a `wideLength` of 0 asks for the units needed.
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                               int wideLength);
+// A length of -1 runs to the terminator.
+int WINAPI CompareStringOrdinal(LPCWSTR a, int aLength, LPCWSTR b, int bLength, BOOL ignoreCase);
 
 HANDLE WINAPI GetStdHandle(DWORD which);
 BOOL WINAPI WriteConsoleInputA(HANDLE input, const INPUT_RECORD* records, DWORD count,

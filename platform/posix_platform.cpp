@@ -226,6 +226,8 @@ struct CodePages {
   unsigned char ansiToOem[256];
   unsigned char upper[256];  // in the ANSI page
   unsigned char lower[256];
+  WCHAR oemPoints[256];  // each byte's character, in UTF-16
+  WCHAR ansiPoints[256];
 };
 
 // Maps each byte of page `from` to page `to` through iconv; a byte without a counterpart
@@ -288,6 +290,30 @@ void BuildCase(const char* page, unsigned char* upper, unsigned char* lower) {
   if (utf8 != static_cast<locale_t>(nullptr)) freelocale(utf8);
 }
 
+// Each byte of `page` as one UTF-16 unit (the pages here have no character beyond them);
+// a byte the page leaves undefined stands for the code of the same value, as on Windows.
+void DecodeToUnits(const char* page, WCHAR* units) {
+  wchar_t points[256];
+  DecodePage(page, points);
+  for (int code = 0; code < 256; ++code)
+    units[code] = static_cast<WCHAR>(points[code] != 0 ? points[code] : code);
+}
+
+// A UTF-16 unit in capitals, as Windows compares names without letter case.
+WCHAR UpperUnit(WCHAR unit) {
+  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (unit >= 0xD800 && unit < 0xE000) return unit;  // half of a pair: no case of its own
+  wint_t upper = towupper_l(static_cast<wint_t>(unit), utf8);
+  return upper <= 0xFFFF ? static_cast<WCHAR>(upper) : unit;
+}
+
+size_t UnitCount(LPCWSTR text, int length) {
+  if (length >= 0) return static_cast<size_t>(length);
+  size_t count = 0;
+  while (text[count] != 0) ++count;
+  return count;
+}
+
 CodePages& Pages();
 
 void LoadPages(CodePages& pages, int oem, int ansi) {
@@ -296,6 +322,8 @@ void LoadPages(CodePages& pages, int oem, int ansi) {
   BuildMapping(oemName.c_str(), ansiName.c_str(), pages.oemToAnsi);
   BuildMapping(ansiName.c_str(), oemName.c_str(), pages.ansiToOem);
   BuildCase(ansiName.c_str(), pages.upper, pages.lower);
+  DecodeToUnits(oemName.c_str(), pages.oemPoints);
+  DecodeToUnits(ansiName.c_str(), pages.ansiPoints);
 }
 
 CodePages& Pages() {
@@ -482,6 +510,36 @@ BOOL WINAPI CharToOemA(LPCSTR source, LPSTR destination) {
 LPSTR WINAPI CharUpperA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages().upper); }
 
 LPSTR WINAPI CharLowerA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages().lower); }
+
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
+                               int wideLength) {
+  if ((codePage != CP_OEMCP && codePage != CP_ACP) || flags != 0 || text == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  // With a length of -1 the terminator is converted too.
+  size_t count = length >= 0 ? static_cast<size_t>(length) : std::strlen(text) + 1;
+  if (wideLength == 0) return static_cast<int>(count);
+  if (count > static_cast<size_t>(wideLength)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  const WCHAR* points = codePage == CP_OEMCP ? Pages().oemPoints : Pages().ansiPoints;
+  for (size_t i = 0; i < count; ++i) wide[i] = points[static_cast<unsigned char>(text[i])];
+  return static_cast<int>(count);
+}
+
+int WINAPI CompareStringOrdinal(LPCWSTR a, int aLength, LPCWSTR b, int bLength, BOOL ignoreCase) {
+  size_t aCount = UnitCount(a, aLength);
+  size_t bCount = UnitCount(b, bLength);
+  for (size_t i = 0; i < aCount && i < bCount; ++i) {
+    WCHAR x = ignoreCase ? UpperUnit(a[i]) : a[i];
+    WCHAR y = ignoreCase ? UpperUnit(b[i]) : b[i];
+    if (x != y) return x < y ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  }
+  if (aCount == bCount) return CSTR_EQUAL;
+  return aCount < bCount ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+}
 
 HANDLE WINAPI GetStdHandle(DWORD which) {
   if (which != STD_INPUT_HANDLE || !TheConsole().attached)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host_services.h"
+#include "numbers.h"
 
 namespace {
 
@@ -17,12 +18,24 @@ std::vector<unsigned char> panelItems;
 
 std::string Quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
 
+// "mN"; a text with counts keeps its places for them: "% m9 %" for the paths done of
+// those named, "% mN" for the others.
+std::string DefaultMessage(int32_t number) {
+  std::string name = "m" + std::to_string(number);
+  for (int32_t form : {MsgPathsDone1, MsgPathsDone21, MsgPathsDone2, MsgPathsDone5})
+    if (number == form) return "% " + name + " %";
+  for (int32_t form : {MsgFoldersMade1, MsgFoldersMade21, MsgFoldersMade2, MsgFoldersMade5,
+                       MsgNotMade1, MsgNotMade21, MsgNotMade2, MsgNotMade5})
+    if (number == form) return "% " + name;
+  return name;
+}
+
 const char* WINAPI LookupMessage(int32_t, int32_t number) {
   // Every text handed out stays valid for a long while, as the host's do.
   static std::deque<std::string> handedOut;
   DWORD error = GetLastError();
   bool known = number >= 0 && static_cast<size_t>(number) < active->messages.size();
-  handedOut.push_back(known ? active->messages[number] : "m" + std::to_string(number));
+  handedOut.push_back(known ? active->messages[number] : DefaultMessage(number));
   if (handedOut.size() > 100000) handedOut.erase(handedOut.begin(), handedOut.begin() + 50000);
   SetLastError(error);
   return handedOut.back().c_str();
@@ -195,9 +208,7 @@ std::string Warning(int message) {
          "|m7 buttons=1";
 }
 
-std::string Question(const std::string& doneOfTotal) {
-  return questionHead + doneOfTotal + " m12" + questionTail;
-}
+std::string Question(const std::string& counts) { return questionHead + counts + questionTail; }
 
 bool IsQuestion(const std::string& line) {
   return StartsWith(line, questionHead) && EndsWith(line, questionTail);
@@ -208,7 +219,10 @@ bool IsProgress(const std::string& line) {
 }
 
 std::string Summary(int count, const std::string& name, int error) {
-  return failureHead + std::to_string(count) + " m16|" + name + failureTail + std::to_string(error);
+  const int32_t forms[PluralFormCount] = {MsgNotMade1, MsgNotMade21, MsgNotMade2, MsgNotMade5};
+  return failureHead + std::to_string(count) + " m" +
+         std::to_string(forms[PluralFormOf(static_cast<uint64_t>(count))]) + "|" + name +
+         failureTail + std::to_string(error);
 }
 
 bool IsModuleMessage(const std::string& line) {

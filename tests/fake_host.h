@@ -31,7 +31,8 @@ struct FakeHost {
   // Re-read the panel from the current folder at UpdateActivePanel.
   bool panelFromFolder = false;
 
-  // Message texts: number N reads "mN" unless set here.
+  // Message texts: number N reads "mN" unless set here; one with counts has a '%' for
+  // each, "% m12" (and "% m9 %" for the paths done of those named).
   std::vector<std::string> messages;
 
   // What ShowMessage answers for a message with buttons, in turn; 0 (the first button)
@@ -68,13 +69,14 @@ std::string Failure(const std::string& name, int error);
 bool IsFailure(const std::string& line, std::string* name, int* error);
 // A one-line warning with message `message`.
 std::string Warning(int message);
-// The question Esc asks, with its "N of M" (as "N m9 M").
-std::string Question(const std::string& doneOfTotal);
+// The question Esc asks, with its counts line ("5 m19 20, 5 m22": 5 of 20 paths done,
+// 5 folders made, in the forms the counts take).
+std::string Question(const std::string& counts);
 bool IsQuestion(const std::string& line);
 // A progress message, which has no buttons.
 bool IsProgress(const std::string& line);
-// The summary of failures counted without being shown: "COUNT m16", the first of them and
-// its code.
+// The summary of failures counted without being shown: "COUNT m16" (in the form the count
+// takes), the first of them and its code.
 std::string Summary(int count, const std::string& name, int error);
 // Any line that is a message the module has: the warnings, a failure, the summary,
 // progress, the question.

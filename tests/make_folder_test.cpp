@@ -9,8 +9,10 @@
 #include "dialog.h"
 #include "exports.h"
 #include "fake_host.h"
+#include "language.h"
 #include "make_folder.h"
 #include "numbers.h"
+#include "refresh.h"
 #include "request_hooks.h"
 #include "scratch_folder.h"
 #include "startup.h"
@@ -278,3 +280,106 @@ TEST(OpenPlugin, APluginPanelGetsTheFourKeysAndNothingElse) {
 #endif
 
 }  // namespace
+
+namespace cursor {
+
+PanelInfoRecord PanelOf(std::vector<PanelItemRecord>& items, const std::vector<std::string>& names) {
+  items.assign(names.size(), PanelItemRecord{});
+  for (size_t i = 0; i < names.size(); ++i)
+    std::memcpy(items[i].fileName, names[i].c_str(), names[i].size() + 1);
+  PanelInfoRecord panel = {};
+  panel.items = items.data();
+  panel.itemCount = static_cast<int32_t>(items.size());
+  return panel;
+}
+
+// Whether a character of the OEM page converts to the ANSI page and back unchanged, rather
+// than to a look-alike.
+bool ComesBack(char c) {
+  char one[2] = {c, 0};
+  OemToCharA(one, one);
+  CharToOemA(one, one);
+  return one[0] == c;
+}
+
+// Two names that a conversion to the ANSI page and its capitals would make one.
+bool MergedByAnsi(const std::string& a, const std::string& b) {
+  char x[8], y[8];
+  std::strcpy(x, a.c_str());
+  std::strcpy(y, b.c_str());
+  OemToCharA(x, x);
+  OemToCharA(y, y);
+  CharUpperA(x);
+  CharUpperA(y);
+  return std::strcmp(x, y) == 0;
+}
+
+}  // namespace cursor
+
+TEST(FindPanelItem, TellsApartNamesThatABestFitConversionWouldMerge) {
+  using cursor::PanelOf;
+  // In the OEM page 437: v and the square root (0xFB), ) and the lower half of an integral
+  // (0xF5), and two box-drawing characters (0xD0, 0xD1) look alike in the ANSI page.
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"v\xfb", "vv"}, {"\xf5", ")"}, {"\xd0", "\xd1"}};
+  // And every other pair of the OEM page that the platform's conversion merges, one of
+  // them a character of the ANSI page and the other a look-alike put in its place.
+  for (int a = 0x80; a < 0x100; ++a)
+    for (int b = 0x20; b < a; ++b) {
+      std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
+      bool oneLookAlike = cursor::ComesBack(x[0]) != cursor::ComesBack(y[0]);
+      if (oneLookAlike && cursor::MergedByAnsi(x, y)) pairs.push_back({"n" + x, "n" + y});
+    }
+  EXPECT_GT(pairs.size(), 3u) << "the search finds pairs of its own";
+  for (const auto& [first, second] : pairs) {
+    std::vector<PanelItemRecord> items;
+    PanelInfoRecord panel = PanelOf(items, {"..", first, second});
+    EXPECT_EQ(1, FindPanelItem(panel, first.c_str())) << first << " | " << second;
+    EXPECT_EQ(2, FindPanelItem(panel, (second + "\\sub").c_str())) << first << " | " << second;
+    panel = PanelOf(items, {"..", second, first});
+    EXPECT_EQ(2, FindPanelItem(panel, first.c_str())) << first << " | " << second;
+    EXPECT_EQ(1, FindPanelItem(panel, second.c_str())) << first << " | " << second;
+  }
+}
+
+TEST(FindPanelItem, IgnoresLetterCaseAndTrailingDotsAndSpaces) {
+  std::vector<PanelItemRecord> items;
+  PanelInfoRecord panel = cursor::PanelOf(
+      items, {"..", "abc", "\x87" "a", "x y", "d\x94" "t"});  // ça, död in the OEM page
+  struct Case {
+    const char* path;
+    int32_t found;
+  };
+  for (const Case& c : {Case{"ABC", 1}, Case{"abc.", 1}, Case{"abc \\d", 1}, Case{"\x80" "A", 2},
+                        Case{"X Y", 3}, Case{"D\x99T", 4}, Case{"ab", -1}, Case{"abcd", -1},
+                        Case{"...", -1}, Case{"", -1}})
+    EXPECT_EQ(c.found, FindPanelItem(panel, c.path)) << c.path;
+}
+
+// Every verdict of the engine through the whole command: its warning, or the request's
+// refresh. A verdict added without a text of this table fails here.
+TEST_F(MakeFolderTest, EachVerdictGivesItsWord) {
+  const std::string tooLong(260, 'x');
+  const std::vector<std::pair<TextVerdict, std::string>> samples = {
+      {TextAccepted, "a"},          {TextNestedBraces, "a{{b}}"},
+      {TextUnbalancedBrace, "a}"},  {TextTooLong, tooLong},
+      {TextNamesNothing, " ; "},
+  };
+  ASSERT_EQ(static_cast<size_t>(TextVerdictCount), samples.size());
+  for (size_t v = 0; v < samples.size(); ++v) {
+    const auto& [verdict, typed] = samples[v];
+    ASSERT_EQ(static_cast<TextVerdict>(v), verdict) << "one sample a verdict, in order";
+    WorkText work;
+    ASSERT_EQ(verdict, JudgeTypedText(typed.c_str(), false, false, true, &work)) << typed;
+  }
+  EXPECT_EQ(MsgNestedBraces, VerdictWarning(TextNestedBraces));
+  EXPECT_EQ(MsgUnbalancedBrace, VerdictWarning(TextUnbalancedBrace));
+  EXPECT_EQ(MsgNameTooLong, VerdictWarning(TextTooLong));
+  EXPECT_EQ(noWarning, VerdictWarning(TextAccepted));
+  EXPECT_EQ(noWarning, VerdictWarning(TextNamesNothing)) << "an empty request: no word";
+  Run({"accepted", "a", Refreshed(1), "a/\n"});
+  Run({"nested", "a{{b}}", Warned(MsgNestedBraces), ""});
+  Run({"unbalanced", "a}", Warned(MsgUnbalancedBrace), ""});
+  Run({"too long", tooLong, Warned(MsgNameTooLong), ""});
+  Run({"names nothing", " ; ", Refreshed(hostCurrent), ""});
+}

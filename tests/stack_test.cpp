@@ -184,7 +184,7 @@ TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
   stand_in::UseRealClock();
   EXPECT_EQ(10u, calls);
   EXPECT_EQ(1, std::count_if(host.trace.begin(), host.trace.end(), [](const std::string& line) {
-              return line.find("|m11|10 m9 256 m12|") != std::string::npos;
+              return line.find("|m11|10 m19 256, 10 m22|") != std::string::npos;
             }));
   EXPECT_EQ(fake_trace::redrawOther, host.trace.back()) << "the request ran to its refresh";
   EXPECT_LT(use, smallStack / 2);

@@ -81,9 +81,11 @@ TEST_F(WatchAndStopTest, ProgressShowsPastHalfASecondAndAtMostEvery200ms) {
   EXPECT_GE(shown.size(), 10u) << "redrawn while the request runs";
   // The first one: done of total, the path being made in 60 columns, the bar, the hint.
   const std::string& line = *std::find_if(host.trace.begin(), host.trace.end(), IsProgress);
-  size_t path = line.find(" m9 300|");
+  size_t counts = line.find(" m19 300, ");
+  ASSERT_NE(std::string::npos, counts) << "N of 300 paths done, K folders made: " << line;
+  size_t path = line.find('|', counts);
   ASSERT_NE(std::string::npos, path) << line;
-  const std::string shownPath = line.substr(path + 8, 60);
+  const std::string shownPath = line.substr(path + 1, 60);
   EXPECT_EQ(std::string(57, ' '), shownPath.substr(3)) << "padded to 60 columns: " << line;
   EXPECT_EQ(3u, shownPath.find_first_not_of("0123456789")) << "the path being made: " << line;
   EXPECT_NE(std::string::npos, line.find("|m10 buttons=0")) << line;
@@ -107,9 +109,9 @@ TEST_F(WatchAndStopTest, EscAnsweredStopEndsTheRequestWithItsRefresh) {
     DWORD clockStep;  // ms a reading; below the poll interval, only the first poll looks
   };
   const Case cases[] = {
-      {"before the first folder", -1, 0, "0 m9 100", 5, 1},
-      {"midway", 50, 50, "50 m9 100", 1, 100},
-      {"at the first folder", 1, 1, "1 m9 100", 1, 100},
+      {"before the first folder", -1, 0, "0 m19 100, 0 m22", 5, 1},
+      {"midway", 50, 50, "50 m19 100, 50 m22", 1, 100},
+      {"at the first folder", 1, 1, "1 m19 100, 1 m12", 1, 100},
   };
   for (const Case& c : cases) {
     ScratchFolder fresh;
@@ -150,7 +152,7 @@ TEST_F(WatchAndStopTest, GoOnAndEscOnTheQuestionCarryOn) {
     Arm(5);
     Run("{00-19}");
     EXPECT_EQ(20, calls) << answer;
-    EXPECT_EQ(std::vector<std::string>{Question("5 m9 20")}, Messages()) << answer;
+    EXPECT_EQ(std::vector<std::string>{Question("5 m19 20, 5 m22")}, Messages()) << answer;
   }
 }
 
@@ -162,7 +164,7 @@ TEST_F(WatchAndStopTest, GoOnWithoutMessagesCountsFailuresAndSumsThemUp) {
   Run("{0-9}<");
   EXPECT_EQ(10, calls) << "every folder is still asked for";
   EXPECT_EQ((std::vector<std::string>{Failure("0<", 123), Failure("1<", 123),
-                                      Failure("2<", 123), Question("3 m9 10"),
+                                      Failure("2<", 123), Question("3 m19 10, 0 m22"),
                                       Summary(7, "3<", 123)}),
             Messages());
   EXPECT_EQ(redrawOther, host.trace.back());
@@ -172,7 +174,7 @@ TEST_F(WatchAndStopTest, AFailureMessageClosedByEscAsksTheQuestion) {
   host.answers = {-1, 0};  // Esc on the first failure, then Stop
   Run("{0-9}<");
   EXPECT_EQ(1, calls);
-  EXPECT_EQ((std::vector<std::string>{Failure("0<", 123), Question("0 m9 10")}), Messages());
+  EXPECT_EQ((std::vector<std::string>{Failure("0<", 123), Question("0 m19 10, 0 m22")}), Messages());
   EXPECT_EQ(redrawOther, host.trace.back());
 }
 
@@ -200,7 +202,7 @@ TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
   host.answers = {0};
   Run("{0-9}");
   EXPECT_EQ(0, calls);
-  EXPECT_EQ(std::vector<std::string>{Question("0 m9 10")}, Messages());
+  EXPECT_EQ(std::vector<std::string>{Question("0 m19 10, 0 m22")}, Messages());
   ASSERT_EQ(1u, stand_in::ConsoleInput().size());
   EXPECT_EQ('B', stand_in::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
 }

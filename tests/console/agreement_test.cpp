@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -83,6 +84,24 @@ std::vector<Typed> ReadScenarios() {
 bool MayLeaveItsFolder(const std::string& text) {
   std::string path = text.substr(StartsWith(text, "\"") ? 1 : 0);
   return StartsWith(path, "\\") || StartsWith(path, "/") || path.find(':') != std::string::npos;
+}
+
+// A name as the program's message shows it, its control characters back from their
+// escapes (<1B>).
+std::string Unshown(const std::string& shown) {
+  std::string name;
+  for (size_t at = 0; at < shown.size(); ++at) {
+    bool escape = shown[at] == '<' && at + 3 < shown.size() && shown[at + 3] == '>' &&
+                  std::isxdigit(static_cast<unsigned char>(shown[at + 1])) &&
+                  std::isxdigit(static_cast<unsigned char>(shown[at + 2]));
+    if (!escape) {
+      name += shown[at];
+      continue;
+    }
+    name += static_cast<char>(std::stoi(shown.substr(at + 1, 2), nullptr, 16));
+    at += 3;
+  }
+  return name;
 }
 
 // ---- the plug-in's side -----------------------------------------------------------------
@@ -169,13 +188,14 @@ Report RunProgram(Trial& trial) {
   for (const std::string& text : SplitLines(outcome.errors)) {
     std::smatch match;
     if (std::regex_match(text, match, failure)) {
-      report.failures.push_back(Escape(FromAnsi(match[1].str())) + " (" + match[2].str() + ")");
+      report.failures.push_back(Escape(FromAnsi(Unshown(match[1].str()))) + " (" + match[2].str() + ")");
     } else if (std::regex_match(text, match, refused)) {
       std::string why = match[1].str();
       if (report.refusal.empty())
         report.refusal = why.find("inside a group") != std::string::npos ? "nested braces"
                          : why.find("closing brace") != std::string::npos ? "unbalanced brace"
                          : why.find("too long") != std::string::npos      ? "too long"
+                         : why.find("names no folder") != std::string::npos ? "names nothing"
                                                                           : why;
     } else {
       report.problem = "unexpected line: " + text;
@@ -232,6 +252,13 @@ class AgreementCase : public Agreement {
       return;
     }
     EXPECT_EQ(program.problem, "");
+    if (program.refusal == "names nothing" && trial.typed->texts.size() == 1) {
+      // The plug-in takes such a text as a request that makes nothing: no word, a refresh.
+      EXPECT_EQ(plugin.refusal, "");
+      EXPECT_EQ(Join(plugin.failures, "\n"), "");
+      EXPECT_EQ(Join(plugin.tree, "\n"), Join(program.tree, "\n"));
+      return;
+    }
     EXPECT_EQ(program.refusal, plugin.refusal);
     EXPECT_EQ(Join(program.failures, "\n"), Join(plugin.failures, "\n"));
     EXPECT_EQ(Join(program.tree, "\n"), Join(plugin.tree, "\n"));

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -159,7 +160,7 @@ TEST(Console, ProgressLineOnAConsole) {
     std::string screen = OnTerminal(folder, c.arguments, {{"DORVIK_TEST_STOP_AFTER", "1500ms"}});
     // What the terminal shows, without its control sequences (Wine's console draws with them).
     std::string text = std::regex_replace(screen, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
-    std::regex progress("([0-9]{1,3}(,[0-9]{3})*) of " + c.total);
+    std::regex progress("([0-9]{1,3}(,[0-9]{3})*) of " + c.total + " paths listed");
     size_t drawn = 0;
     for (std::sregex_iterator match(text.begin(), text.end(), progress), end; match != end; ++match)
       ++drawn;
@@ -171,7 +172,7 @@ TEST(Console, ProgressLineOnAConsole) {
         << text;
     // The line is cleared before the stop line is written: only blanks stand between them.
     std::string before = text.substr(0, static_cast<size_t>(stopped.position()));
-    std::string tail = before.substr(before.find_last_of("0123456789") + 1);
+    std::string tail = before.substr(before.rfind("listed") + 6);
     EXPECT_TRUE(std::regex_match(tail, std::regex("[ \r]*"))) << "[" << tail << "]";
   }
 }
@@ -209,8 +210,13 @@ TEST(Console, ClosedOutputEndsTheList) {
     Ended ended = Finish(running);
     if (side.wine) {
       EXPECT_EQ(ended.status, 1);
-      EXPECT_EQ(ReadFile(folder / "stderr"),
-                quiet ? "" : "dorvik: standard output takes no more; stopped\r\n");
+      std::string errors = ReadFile(folder / "stderr");
+      if (quiet)
+        EXPECT_EQ(errors, "");
+      else
+        EXPECT_TRUE(std::regex_match(
+            errors, std::regex("dorvik: standard output takes no more; stopped; [0-9,]+ paths listed\r\n")))
+            << errors;
     } else {
       EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
     }
@@ -234,6 +240,91 @@ TEST(Console, HelpTellsEveryOption) {
   Outcome windowsStyle = RunConsole(FreshFolder("help-windows-style"), {"/?"});
   EXPECT_EQ(windowsStyle.ended.status, 0);
   EXPECT_EQ(windowsStyle.output, outcome.output);
+}
+
+// The help's examples: each a line of two spaces, the text as a command line gives it,
+// two spaces or more, a few words, and after the last ": " the paths it names: "A, B" for
+// those paths in turn, "A ... B" for a run from A to B.
+TEST(Console, EveryHelpExampleIsTrue) {
+  fs::path folder = FreshFolder("help-examples");
+  Lines help = OutputLines(RunConsole(folder, {"--help"}).output);
+  auto options = std::find(help.begin(), help.end(), "Options:");
+  ASSERT_NE(options, help.end());
+  static const std::regex example("  (\\S+)  +[^:]+: (.+)");
+  size_t examples = 0;
+  for (auto line = help.begin(); line != options; ++line) {
+    std::smatch match;
+    if (!std::regex_match(*line, match, example)) continue;
+    ++examples;
+    SCOPED_TRACE(*line);
+    // As the system's command line reads it: outer quotes go, \" is a quote.
+    std::string text = match[1].str();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+      text = std::regex_replace(text.substr(1, text.size() - 2), std::regex("\\\\\""), "\"");
+    Outcome listed = RunConsole(FreshFolder("help-example-" + std::to_string(examples)),
+                                {"--list", "--", text});
+    ASSERT_EQ(listed.ended.status, 0) << listed.errors;
+    Lines paths = OutputLines(listed.output);
+    size_t at = 0;
+    for (const std::string& part : scenarios::SplitAt(match[2].str(), ',')) {
+      std::string run = Strip(part);
+      size_t dots = run.find(" ... ");
+      std::string first = dots == std::string::npos ? run : run.substr(0, dots);
+      std::string last = dots == std::string::npos ? run : run.substr(dots + 5);
+      ASSERT_LT(at, paths.size()) << "fewer paths than the help names";
+      EXPECT_EQ(paths[at], first);
+      auto end = std::find(paths.begin() + static_cast<long>(at), paths.end(), last);
+      ASSERT_NE(end, paths.end()) << last;
+      at = static_cast<size_t>(end - paths.begin()) + 1;
+    }
+    EXPECT_EQ(at, paths.size()) << "the help names every path, to the last";
+  }
+  EXPECT_EQ(examples, 4u);
+}
+
+// A typed text echoed in a refusal is cut, so that a huge one cannot flood the screen.
+TEST(Console, ARefusedTextIsCutInItsMessage) {
+  // A Windows command line holds 32,767 characters.
+  size_t length = side.wine ? 30000 : 100000;
+  std::string huge = "}" + std::string(length - 1, 'x');
+  Outcome outcome = RunConsole(FreshFolder("refused-huge"), {huge});
+  EXPECT_EQ(outcome.ended.status, 2);
+  EXPECT_EQ(outcome.errors, "dorvik: refused \"}" + std::string(76, 'x') +
+                                "...\": a closing brace has no opening one; nothing was made" +
+                                side.LineEnd());
+}
+
+// -v into an output that closes after a few lines: the run stops and tells how many
+// folders it made, as many as there are.
+TEST(Console, VerboseIntoAClosedOutputTellsTheFoldersMade) {
+  // Lines long enough that the output's buffer and the pipe's fill long before the end.
+  const std::string longName = "a-name-long-enough-to-fill-the-buffers-soon-";
+  fs::path folder = FreshFolder("verbose-closed-output");
+  fs::create_directories(folder / "work");
+  Running running =
+      Start(side.ConsoleCommand({"-v", longName + "{0-99}\\" + longName + "{0-99}"}, folder / "work"),
+            folder / "stderr");
+  char block[64];
+  ASSERT_GT(read(running.output, block, sizeof block), 0);
+  Ended ended = Finish(running);
+  if (!side.wine) {
+    EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
+    return;
+  }
+  EXPECT_EQ(ended.status, 1);
+  std::string errors = ReadFile(folder / "stderr");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(errors, match,
+                               std::regex("dorvik: standard output takes no more; stopped; "
+                                          "([0-9,]+) folders made\r\n")))
+      << errors;
+  long told = std::stol(std::regex_replace(match[1].str(), std::regex(","), ""));
+  size_t made = 0;
+  for (auto entry = fs::recursive_directory_iterator(folder / "work");
+       entry != fs::recursive_directory_iterator(); ++entry)
+    ++made;
+  EXPECT_EQ(static_cast<size_t>(told), made);
+  EXPECT_LT(made, 10100u) << "it stopped before the last";
 }
 
 }  // namespace

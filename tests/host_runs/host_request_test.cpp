@@ -78,7 +78,7 @@ TEST(HostRequest, EscTypedBeforeAHugeRequestAndStopAnsweredEndsItWithTheRefresh)
   std::vector<size_t> asked = Messages(run.trace, true);
   ASSERT_EQ(asked.size(), 1u) << "the question alone; " << Shown(run);
   size_t question = asked[0];
-  EXPECT_TRUE(Has(run.trace[question], " flags=1 ") && Has(run.trace[question], "\"0 of 16,777,216 folders made\"") &&
+  EXPECT_TRUE(Has(run.trace[question], " flags=1 ") && Has(run.trace[question], "\"0 of 16,777,216 paths done, 0 folders made\"") &&
               Has(run.trace[question], " count=6 buttons=3"))
       << run.trace[question];
   ASSERT_LT(question + 1, run.trace.size());
@@ -102,7 +102,7 @@ TEST(HostRequest, AFewThousandFoldersShowProgressMessagesThatReturnAtOnce) {
   size_t refresh = Find(run.trace, 0, "RestoreScreenArea h1");
   for (size_t at : progress) {
     const std::string& line = run.trace[at];
-    EXPECT_TRUE(Has(line, "ShowMessage flags=0 help=null items=") && Has(line, " of 4,096\",") &&
+    EXPECT_TRUE(Has(line, "ShowMessage flags=0 help=null items=") && Has(line, " of 4,096 paths done, ") &&
                 Has(line, " count=5 buttons=0"))
         << line;
     EXPECT_LT(at, refresh) << line;

@@ -1,24 +1,22 @@
-#include "input_checks.h"
+#include "name_case.h"
 
 #include <cstring>
 
-#include "language.h"
 #include "os_calls.h"
 #include "platform.h"
-#include "startup.h"
 #include "text_buffers.h"
 
 namespace {
 
-const size_t typedTextSize = 512;
+const size_t caseTextSize = 512;
 
 // The text in the ANSI code page, as a copy: the typed text itself is never converted,
 // since a character without a counterpart would not come back.
-void AnsiCopy(char* copy, const char* text) {
+void AnsiCopy(char* copy, const char* text, bool oem) {
   size_t length = std::strlen(text);
-  if (length >= typedTextSize) length = typedTextSize - 1;
-  CopyChars(copy, typedTextSize, text, length);
-  os.OemToCharA(copy, copy);
+  if (length >= caseTextSize) length = caseTextSize - 1;
+  CopyChars(copy, caseTextSize, text, length);
+  if (oem) os.OemToCharA(copy, copy);
 }
 
 // The single-character forms take the character in the low word of a pointer-sized
@@ -47,7 +45,7 @@ char AnsiToOemChar(char c) {
   return one[0];
 }
 
-// Writes into the host text each letter whose case `cased` changed from `ansi` (both
+// Writes into the OEM text each letter whose case `cased` changed from `ansi` (both
 // ANSI copies of it), where the letter and its new form both convert to OEM and back.
 void WriteBackCase(char* text, const char* ansi, const char* cased) {
   for (size_t i = 0; ansi[i] != 0; ++i) {
@@ -71,9 +69,8 @@ void CapitalizeWords(char* ansi) {
   }
 }
 
-// The case the settings give an ANSI text, in place; at least one of them is on.
-void CaseAnsiText(char* ansi) {
-  if (createCapitalized != 0)
+void CaseAnsiText(char* ansi, bool capital) {
+  if (capital)
     CapitalizeWords(ansi);
   else
     os.CharUpperA(ansi);
@@ -81,31 +78,24 @@ void CaseAnsiText(char* ansi) {
 
 }  // namespace
 
-TypedTextScan ScanTypedText(const char* text) {
-  char ansi[typedTextSize];
-  AnsiCopy(ansi, text);
-  return ScanAnsiText(ansi);
+bool HasCapital(const char* text, bool oem) {
+  char ansi[caseTextSize];
+  AnsiCopy(ansi, text, oem);
+  for (const char* c = ansi; *c != 0; ++c)
+    if (LowerChar(*c) != *c) return true;
+  return false;
 }
 
-TypedTextScan ScanAnsiText(const char* text) {
-  TypedTextScan result = {false, false, false};
-  for (const char* c = text; *c != 0; ++c)
-    if (LowerChar(*c) != *c) result.hasCapital = true;
-  ScanBraces(text, &result.nestedBraces, &result.unbalancedBrace);
-  return result;
-}
-
-void ApplyNameCase(char* text) {
-  if (createCapitalized == 0 && createUppercase == 0) return;
-  char ansi[typedTextSize];
-  char cased[typedTextSize];
-  AnsiCopy(ansi, text);
+void ApplyNameCase(char* text, bool upper, bool capital, bool oem) {
+  if (!upper && !capital) return;
+  if (!oem) {
+    CaseAnsiText(text, capital);
+    return;
+  }
+  char ansi[caseTextSize];
+  char cased[caseTextSize];
+  AnsiCopy(ansi, text, oem);
   std::memcpy(cased, ansi, std::strlen(ansi) + 1);
-  CaseAnsiText(cased);
+  CaseAnsiText(cased, capital);
   WriteBackCase(text, ansi, cased);
-}
-
-void ApplyAnsiNameCase(char* text) {
-  if (createCapitalized == 0 && createUppercase == 0) return;
-  CaseAnsiText(text);
 }

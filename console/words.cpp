@@ -1,0 +1,58 @@
+#include "words.h"
+
+#include <cstring>
+
+#include "numbers.h"
+#include "output.h"
+#include "text_buffers.h"
+
+namespace {
+
+const char ellipsis[] = "...";
+
+bool IsControl(unsigned char c) { return (c >= 1 && c < 0x20) || c == 0x7F; }
+
+void AddEscaped(OutputStream stream, unsigned char c) {
+  const char digits[] = "0123456789ABCDEF";
+  char escape[5] = {'<', digits[c >> 4], digits[c & 0xF], '>', 0};
+  AddText(stream, escape);
+}
+
+}  // namespace
+
+void AppendCounted(char* text, size_t size, uint64_t count, const char* one, const char* many) {
+  char number[32];
+  FormatCount(count, number, sizeof number);
+  AppendText(text, size, number);
+  AppendText(text, size, " ");
+  AppendText(text, size, PluralFormOf(count) == PluralOne ? one : many);
+}
+
+void AddCounted(OutputStream stream, uint64_t count, const char* one, const char* many) {
+  char counted[128] = "";
+  AppendCounted(counted, sizeof counted, count, one, many);
+  AddText(stream, counted);
+}
+
+void AddShown(OutputStream stream, const char* text, size_t limit) {
+  size_t length = std::strlen(text);
+  size_t shown = length > limit ? limit - (sizeof ellipsis - 1) : length;
+  // Runs of plain characters at once, each control character as its escape.
+  char run[256];
+  size_t used = 0;
+  for (size_t i = 0; i < shown; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsControl(c) || used + 1 == sizeof run) {
+      run[used] = 0;
+      AddText(stream, run);
+      used = 0;
+    }
+    if (IsControl(c))
+      AddEscaped(stream, c);
+    else
+      run[used++] = static_cast<char>(c);
+  }
+  run[used] = 0;
+  AddText(stream, run);
+  if (shown < length) AddText(stream, ellipsis);
+}
