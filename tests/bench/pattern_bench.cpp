@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <string>
 
 #include "create_path.h"
 #include "pattern.h"
@@ -31,13 +30,19 @@ Request Listing() {
   return request;
 }
 
+// Runs `pass`, which hands one run's paths to a listing request, as each iteration.
+template <typename Pass>
+void Run(benchmark::State& state, Pass pass) {
+  Request request = Listing();
+  long long before = pathsSeen;
+  for (auto _ : state) pass(&request);
+  state.SetItemsProcessed(pathsSeen - before);
+}
+
 void Expand(benchmark::State& state, const char* pattern) {
   char text[MAX_PATH];
   std::strcpy(text, pattern);
-  Request request = Listing();
-  long long before = pathsSeen;
-  for (auto _ : state) ExpandPattern(&request, text);
-  state.SetItemsProcessed(pathsSeen - before);
+  Run(state, [&](Request* request) { ExpandPattern(request, text); });
 }
 
 void BM_DecimalRange(benchmark::State& state) { Expand(state, "shot{000000-099999}\\raw"); }
@@ -72,18 +77,17 @@ void StepDigits(char* digits, size_t length, char nine, char ten) {
 // `count` paths of the form `first`, whose `length` digits at `offset` count up.
 void BareCounting(benchmark::State& state, const char* first, size_t offset, size_t length,
                   long count, char ten) {
-  std::string path = first;
-  Request request = Listing();
-  long long before = pathsSeen;
-  for (auto _ : state) {
-    std::memset(&path[offset], '0', length);
+  // Each pass's state its own, so that it stays in registers as a bare loop's would.
+  size_t pathLength = std::strlen(first);
+  Run(state, [=](Request* request) {
+    char path[MAX_PATH];
+    std::strcpy(path, first);
     for (long i = 0;;) {
-      request.listPath(&request, path.data(), path.size());
+      request->listPath(request, path, pathLength);
       if (++i == count) break;
-      StepDigits(&path[offset], length, '9', ten);
+      StepDigits(path + offset, length, '9', ten);
     }
-  }
-  state.SetItemsProcessed(pathsSeen - before);
+  });
 }
 
 void BM_EngineDecimal(benchmark::State& state) { Expand(state, "shot{000000-999999}\\raw"); }
@@ -95,37 +99,33 @@ void BM_BareHex(benchmark::State& state) { BareCounting(state, "shot00000\\raw",
 
 void BM_EngineCharacters(benchmark::State& state) { Expand(state, "shot{A-z}\\raw"); }
 void BM_BareCharacters(benchmark::State& state) {
-  char path[] = "shotA\\raw";
-  Request request = Listing();
-  long long before = pathsSeen;
-  for (auto _ : state)
+  Run(state, [](Request* request) {
+    char path[] = "shotA\\raw";
     for (char c = 'A'; c <= 'z'; ++c) {
       path[4] = c;
-      request.listPath(&request, path, sizeof path - 1);
+      request->listPath(request, path, sizeof path - 1);
     }
-  state.SetItemsProcessed(pathsSeen - before);
+  });
 }
 
 void BM_EngineThreeGroups(benchmark::State& state) { Expand(state, "{a-z}{0-f}{00-99}"); }
 void BM_BareThreeGroups(benchmark::State& state) {
-  const char hex[] = "0123456789abcdef";
-  char path[] = "a000";
-  Request request = Listing();
-  long long before = pathsSeen;
-  for (auto _ : state)
+  Run(state, [](Request* request) {
+    const char hex[] = "0123456789abcdef";
+    char path[] = "a000";
     for (char letter = 'a'; letter <= 'z'; ++letter) {
       path[0] = letter;
       for (int digit = 0; digit < 16; ++digit) {
         path[1] = hex[digit];
         path[2] = path[3] = '0';
         for (int i = 0;;) {
-          request.listPath(&request, path, 4);
+          request->listPath(request, path, 4);
           if (++i == 100) break;
           StepDigits(path + 2, 2, '9', 0);
         }
       }
     }
-  state.SetItemsProcessed(pathsSeen - before);
+  });
 }
 
 BENCHMARK(BM_EngineDecimal)->Unit(benchmark::kMillisecond);
