@@ -223,6 +223,25 @@ TEST(Console, ClosedOutputEndsTheList) {
   }
 }
 
+// A full output stops the list at once, with its line and status: the block whose write
+// failed was the last one written.
+TEST(Console, FullOutputStopsTheListAtOnce) {
+  if (side.wine) GTEST_SKIP() << "a full device is the Linux build's";
+  fs::path folder = FreshFolder("full-output");
+  fs::create_directories(folder / "work");
+  Ended ended = RunToEnd(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"),
+                         "/dev/full", folder / "stderr");
+  EXPECT_EQ(ended.status, 1);
+  std::string errors = ReadFile(folder / "stderr");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(
+      errors, match, std::regex("dorvik: standard output takes no more; stopped; ([0-9,]+) paths listed\n")))
+      << errors;
+  long listed = std::stol(std::regex_replace(match[1].str(), std::regex(","), ""));
+  EXPECT_GT(listed, 0);
+  EXPECT_LE(listed, 65536 / 2) << "no more than one 64 KB block of lines of two bytes at least";
+}
+
 TEST(Console, HelpTellsEveryOption) {
   fs::path folder = FreshFolder("help");
   Outcome outcome = RunConsole(folder, {"--help"});
