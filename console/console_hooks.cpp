@@ -5,6 +5,7 @@
 
 #include "console_platform.h"
 #include "numbers.h"
+#include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
 #include "words.h"
@@ -40,7 +41,7 @@ void WriteFailure(const char* name, DWORD code) {
 }
 
 bool IsFolder(const char* name) {
-  DWORD attributes = GetFileAttributesA(name);
+  DWORD attributes = os.GetFileAttributesA(name);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -111,7 +112,7 @@ void DrawProgress(const ConsoleRun* run, const Request* request) {
 void PollConsole(Request* request) {
   ConsoleRun* run = RunOf(request);
   if (stopPresses > 0) Stop(request);
-  DWORD now = GetTickCount();
+  DWORD now = os.GetTickCount();
   if (run->stopAfterMilliseconds != 0 && now - run->startTick >= run->stopAfterMilliseconds)
     TestStop(request);
   if (request->stop || !run->showProgress) return;
@@ -145,7 +146,7 @@ void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   bool listsOnScreen =
       OutputIsConsole(StandardOutput) && (options->verbose || options->action == ActionList);
   run->showProgress = !options->quiet && OutputIsConsole(StandardError) && !listsOnScreen;
-  run->startTick = GetTickCount();
+  run->startTick = os.GetTickCount();
   ReadTestStop(run);
 }
 

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "console_platform.h"
 #include "numbers.h"
+#include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
 
@@ -30,7 +31,7 @@ bool (*stopHandler)() = nullptr;
 UINT stopEndStatus = 0;
 
 HANDLE HandleOf(OutputStream stream) {
-  return GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  return os.GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
 bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
@@ -42,10 +43,10 @@ bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
       taken = wideBufferSize / 2;
       while (taken > 1 && text[taken - 1] != '\n') --taken;
     }
-    int units = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(taken), wideText,
+    int units = os.MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(taken), wideText,
                                     static_cast<int>(wideBufferSize));
     DWORD written = 0;
-    if (units <= 0 || !WriteConsoleW(handle, wideText, static_cast<DWORD>(units), &written, nullptr))
+    if (units <= 0 || !os.WriteConsoleW(handle, wideText, static_cast<DWORD>(units), &written, nullptr))
       return false;
     text += taken;
     length -= taken;
@@ -56,7 +57,7 @@ bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
 bool WriteToFile(HANDLE handle, const char* text, size_t length) {
   while (length > 0) {
     DWORD written = 0;
-    if (!WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written == 0)
+    if (!os.WriteFile(handle, text, static_cast<DWORD>(length), &written, nullptr) || written == 0)
       return false;
     text += written;
     length -= written;
@@ -69,7 +70,7 @@ bool WriteToFile(HANDLE handle, const char* text, size_t length) {
 BOOL WINAPI OnControlEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   if (stopHandler != nullptr && stopHandler()) return TRUE;
-  TerminateProcess(GetCurrentProcess(), stopEndStatus);
+  os.TerminateProcess(os.GetCurrentProcess(), stopEndStatus);
   return TRUE;
 }
 
@@ -91,9 +92,9 @@ const wchar_t* FirstBadCharacter(const wchar_t* at, int* units) {
     *units = IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]) ? 2 : 1;
     char bytes[8];
     wchar_t back[4];
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, at, *units, bytes,
+    int length = os.WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, at, *units, bytes,
                                      sizeof bytes, nullptr, nullptr);
-    int backUnits = length > 0 ? MultiByteToWideChar(CP_ACP, 0, bytes, length, back, 4) : 0;
+    int backUnits = length > 0 ? os.MultiByteToWideChar(CP_ACP, 0, bytes, length, back, 4) : 0;
     if (backUnits != *units || std::memcmp(back, at, sizeof(wchar_t) * *units) != 0) return at;
   }
   return at;
@@ -125,7 +126,7 @@ void DescribeRefusal(const wchar_t* argument, char* reason, size_t size) {
   char code[16];
   char page[16];
   FormatCodePoint(bad, units, code, sizeof code);
-  FormatNumber(GetACP(), page, sizeof page);
+  FormatNumber(os.GetACP(), page, sizeof page);
   CopyText(reason, size, "the character ");
   AppendText(reason, size, code);
   AppendText(reason, size, " is not in the ANSI code page (");
@@ -149,13 +150,13 @@ int ArgumentIndex(const char* argument) {
 
 // The argument in the ANSI code page, only when it converts there and back unchanged.
 bool ConvertArgument(const wchar_t* argument, char* bytes, size_t size) {
-  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, argument, -1, bytes,
+  int length = os.WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, argument, -1, bytes,
                                    static_cast<int>(size), nullptr, nullptr);
   if (length <= 0) {
     bytes[0] = 0;
     return false;
   }
-  int units = MultiByteToWideChar(CP_ACP, 0, bytes, -1, wideBack, 32768);
+  int units = os.MultiByteToWideChar(CP_ACP, 0, bytes, -1, wideBack, 32768);
   return units > 0 && wcscmp(wideBack, argument) == 0;
 }
 
@@ -163,34 +164,36 @@ bool ConvertArgument(const wchar_t* argument, char* bytes, size_t size) {
 
 const char lineEnd[] = "\r\n";
 
-// Asked of the system once for each stream: a stream stays what it is while the program
-// runs, and under Wine each question costs a call to its server, one more a block written.
+// Whether each stream is a console, as StreamIsConsole last found it (the program asks
+// at its start): a stream stays what it is while the program runs, and under Wine each
+// question is a call to its server, which every block written would pay again.
+namespace {
+bool streamIsConsole[2] = {false, false};
+}  // namespace
+
 bool StreamIsConsole(OutputStream stream) {
-  static int console[2] = {-1, -1};
-  int& known = console[stream == StandardOutput ? 0 : 1];
-  if (known < 0) {
-    DWORD mode = 0;
-    known = GetConsoleMode(HandleOf(stream), &mode) != 0 ? 1 : 0;
-  }
-  return known == 1;
+  DWORD mode = 0;
+  bool console = os.GetConsoleMode(HandleOf(stream), &mode) != 0;
+  streamIsConsole[stream == StandardOutput ? 0 : 1] = console;
+  return console;
 }
 
 bool WriteStream(OutputStream stream, const char* text, size_t length) {
   HANDLE handle = HandleOf(stream);
-  if (StreamIsConsole(stream)) return WriteToConsole(handle, text, length);
+  if (streamIsConsole[stream == StandardOutput ? 0 : 1]) return WriteToConsole(handle, text, length);
   return WriteToFile(handle, text, length);
 }
 
 void CatchStopKeys(bool (*onStop)(), int endStatus) {
   stopHandler = onStop;
   stopEndStatus = static_cast<UINT>(endStatus);
-  SetConsoleCtrlHandler(OnControlEvent, TRUE);
+  os.SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 
 void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
 
 bool SystemMessage(DWORD code, char* text, size_t size) {
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+  DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, code, 0, text, static_cast<DWORD>(size), nullptr);
   if (length == 0) return false;
   TrimMessage(text);
@@ -198,7 +201,7 @@ bool SystemMessage(DWORD code, char* text, size_t size) {
 }
 
 bool ReadEnvironment(const char* name, char* text, size_t size) {
-  DWORD length = GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
+  DWORD length = os.GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
   return length > 0 && length < size;
 }
 
@@ -209,6 +212,8 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
   return true;
 }
 
+// Tests build these files into a program of their own, which runs RunConsole itself.
+#ifndef DORVIK_CONSOLE_IN_TESTS
 // An argument that does not convert unchanged is still handed on, so that the options
 // are read as usual; as a text it is refused with the others.
 extern "C" int wmain(int argc, wchar_t** argv) {
@@ -222,3 +227,4 @@ extern "C" int wmain(int argc, wchar_t** argv) {
   }
   return RunConsole(argumentCount, arguments);
 }
+#endif

@@ -65,11 +65,36 @@ constexpr auto LateCharLowerA = CharLowerA;
 #endif
 
 const OsCalls systemCalls = {
-    CreateDirectoryA,     GetLastError,    SetLastError,    LateRegOpenKeyExA,
-    LateRegQueryValueExA, LateRegCloseKey, LateOemToCharA,  LateCharToOemA,
-    LateCharUpperA,       LateCharLowerA,  MultiByteToWideChar, CompareStringOrdinal,
-    GetStdHandle,         WriteConsoleInputA,
-    GetNumberOfConsoleInputEvents,         PeekConsoleInputA, ReadConsoleInputA,
+    CreateDirectoryA,
+    GetFileAttributesA,
+    GetLastError,
+    SetLastError,
+    FormatMessageA,
+    LateRegOpenKeyExA,
+    LateRegQueryValueExA,
+    LateRegCloseKey,
+    LateOemToCharA,
+    LateCharToOemA,
+    LateCharUpperA,
+    LateCharLowerA,
+    GetACP,
+    MultiByteToWideChar,
+    CompareStringOrdinal,
+    GetStdHandle,
+    WriteConsoleInputA,
+    GetNumberOfConsoleInputEvents,
+    PeekConsoleInputA,
+    ReadConsoleInputA,
+    GetConsoleMode,
+    WriteFile,
+    SetConsoleCtrlHandler,
+#ifdef _WIN32
+    WriteConsoleW,
+    WideCharToMultiByte,
+#endif
+    GetEnvironmentVariableA,
+    GetCurrentProcess,
+    TerminateProcess,
     GetTickCount,
 };
 

@@ -1,30 +1,38 @@
-// Every Win32 call the module makes, named once. The module calls through this table,
-// which holds the system's own functions; a test may put one of its own in the place of
-// any of them, in either build, and put the system's back with RestoreOsCalls.
+// Every Win32 call the module and the console program make, named once. They call through
+// this table, which holds the system's own functions; a test may put one of its own in the
+// place of any of them, in either build, and put the system's back with RestoreOsCalls.
 #pragma once
 
 #include "platform.h"
 
 struct OsCalls {
+  // Files and errors.
   BOOL(WINAPI* CreateDirectoryA)(LPCSTR name, LPSECURITY_ATTRIBUTES security);
+  DWORD(WINAPI* GetFileAttributesA)(LPCSTR name);
   DWORD(WINAPI* GetLastError)();
   void(WINAPI* SetLastError)(DWORD code);
+  DWORD(WINAPI* FormatMessageA)(DWORD flags, const void* source, DWORD code, DWORD language,
+                                LPSTR buffer, DWORD size, va_list* arguments);
 
+  // The registry.
   LONG(WINAPI* RegOpenKeyExA)(HKEY root, LPCSTR path, DWORD options, REGSAM access,
                               PHKEY result);
   LONG(WINAPI* RegQueryValueExA)(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type,
                                  LPBYTE data, LPDWORD size);
   LONG(WINAPI* RegCloseKey)(HKEY key);
 
+  // Code pages and letter case.
   BOOL(WINAPI* OemToCharA)(LPCSTR source, LPSTR destination);
   BOOL(WINAPI* CharToOemA)(LPCSTR source, LPSTR destination);
   LPSTR(WINAPI* CharUpperA)(LPSTR textOrChar);
   LPSTR(WINAPI* CharLowerA)(LPSTR textOrChar);
+  UINT(WINAPI* GetACP)();
   int(WINAPI* MultiByteToWideChar)(UINT codePage, DWORD flags, LPCSTR text, int length,
                                    LPWSTR wide, int wideLength);
   int(WINAPI* CompareStringOrdinal)(LPCWSTR a, int aLength, LPCWSTR b, int bLength,
                                     BOOL ignoreCase);
 
+  // The console: its input, its output, its stop keys.
   HANDLE(WINAPI* GetStdHandle)(DWORD which);
   BOOL(WINAPI* WriteConsoleInputA)(HANDLE input, const INPUT_RECORD* records, DWORD count,
                                    LPDWORD written);
@@ -33,7 +41,23 @@ struct OsCalls {
                                   LPDWORD read);
   BOOL(WINAPI* ReadConsoleInputA)(HANDLE input, INPUT_RECORD* records, DWORD length,
                                   LPDWORD read);
+  BOOL(WINAPI* GetConsoleMode)(HANDLE handle, LPDWORD mode);
+  BOOL(WINAPI* WriteFile)(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
+                          LPOVERLAPPED overlapped);
+  BOOL(WINAPI* SetConsoleCtrlHandler)(PHANDLER_ROUTINE handler, BOOL add);
+#ifdef _WIN32
+  // Windows only: a console shows UTF-16, which the POSIX build never writes.
+  BOOL(WINAPI* WriteConsoleW)(HANDLE output, const VOID* text, DWORD count, LPDWORD written,
+                              LPVOID reserved);
+  int(WINAPI* WideCharToMultiByte)(UINT page, DWORD flags, LPCWCH wide, int wideLength,
+                                   LPSTR text, int length, LPCCH defaultChar,
+                                   LPBOOL usedDefault);
+#endif
 
+  // The process.
+  DWORD(WINAPI* GetEnvironmentVariableA)(LPCSTR name, LPSTR buffer, DWORD size);
+  HANDLE(WINAPI* GetCurrentProcess)();
+  BOOL(WINAPI* TerminateProcess)(HANDLE process, UINT status);
   DWORD(WINAPI* GetTickCount)();
 };
 

@@ -1,12 +1,13 @@
 // The Win32 subset the module (and the console program) calls. On Windows this is
-// <windows.h>; elsewhere our own declarations, implemented over POSIX in
-// posix_platform.cpp.
+// <windows.h>; elsewhere our own declarations, implemented over POSIX in posix/, one
+// file per job.
 #pragma once
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 
+#include <cstdarg>
 #include <cstdint>
 
 #define WINAPI __attribute__((stdcall))
@@ -20,6 +21,9 @@ typedef char CHAR;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* HANDLE;
+typedef const void* LPCVOID;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
 typedef DWORD* LPDWORD;
 typedef BYTE* LPBYTE;
 typedef DWORD REGSAM;
@@ -41,14 +45,22 @@ typedef HKEY* PHKEY;
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_PATH_NOT_FOUND 3L
 #define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_HANDLE 6L
 #define ERROR_WRITE_PROTECT 19L
+#define ERROR_SHARING_VIOLATION 32L
+#define ERROR_INVALID_PARAMETER 87L
 #define ERROR_DISK_FULL 112L
+#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_INVALID_NAME 123L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 #define ERROR_FILENAME_EXCED_RANGE 206L
-#define ERROR_INVALID_PARAMETER 87L
-#define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_MORE_DATA 234L
+#define ERROR_MR_MID_NOT_FOUND 317L
+#define ERROR_NOACCESS 998L
+
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
@@ -64,11 +76,18 @@ typedef HKEY* PHKEY;
 #define KEY_QUERY_VALUE 0x0001
 
 #define STD_INPUT_HANDLE (static_cast<DWORD>(-10))
+#define STD_OUTPUT_HANDLE (static_cast<DWORD>(-11))
+#define STD_ERROR_HANDLE (static_cast<DWORD>(-12))
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(-1)))
+#define CTRL_C_EVENT 0
+#define CTRL_BREAK_EVENT 1
 #define KEY_EVENT 0x0001
 #define LEFT_CTRL_PRESSED 0x0008
 #define VK_ESCAPE 0x1B
 #define VK_F7 0x76
 #define VK_OEM_PERIOD 0xBE
+
+typedef BOOL(WINAPI* PHANDLER_ROUTINE)(DWORD event);
 
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
@@ -97,6 +116,8 @@ BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
 DWORD WINAPI GetFileAttributesA(LPCSTR name);
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD code);
+DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD code, DWORD language,
+                            LPSTR buffer, DWORD size, va_list* arguments);
 
 LONG WINAPI RegOpenKeyExA(HKEY root, LPCSTR path, DWORD options, REGSAM access, PHKEY result);
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type,
@@ -107,6 +128,7 @@ BOOL WINAPI OemToCharA(LPCSTR source, LPSTR destination);
 BOOL WINAPI CharToOemA(LPCSTR source, LPSTR destination);
 LPSTR WINAPI CharUpperA(LPSTR textOrChar);
 LPSTR WINAPI CharLowerA(LPSTR textOrChar);
+UINT WINAPI GetACP();
 // CP_OEMCP and CP_ACP only, no flags; a `wideLength` of 0 asks for the units needed.
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                int wideLength);
@@ -119,6 +141,15 @@ BOOL WINAPI WriteConsoleInputA(HANDLE input, const INPUT_RECORD* records, DWORD 
 BOOL WINAPI GetNumberOfConsoleInputEvents(HANDLE input, LPDWORD count);
 BOOL WINAPI PeekConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
 BOOL WINAPI ReadConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
+BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode);
+BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
+                      LPOVERLAPPED overlapped);
+BOOL WINAPI SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);
+
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+HANDLE WINAPI GetCurrentProcess();
+// The current process only.
+BOOL WINAPI TerminateProcess(HANDLE process, UINT status);
 
 DWORD WINAPI GetTickCount();
 }

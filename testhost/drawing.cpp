@@ -17,7 +17,7 @@ namespace {
 
 size_t statusWidth = 0;  // the status line's length while it is the last thing drawn
 
-void Write(const std::string& text) { WriteDisplay(host.display, text); }
+void Write(const std::string& text) { WriteDisplay(host.terminal.display, text); }
 
 }  // namespace
 
@@ -72,12 +72,12 @@ void DrawBox(const std::string& title, const std::vector<std::string>& lines,
 
 void DrawPanel(const std::string& why) {
   const size_t shown = 12;  // entries drawn of a long panel, the cursor's among them
-  size_t count = host.panel.size();
-  size_t cursor = static_cast<size_t>(std::max<int32_t>(host.current, 0));
+  size_t count = host.panel.entries.size();
+  size_t cursor = static_cast<size_t>(std::max<int32_t>(host.panel.current, 0));
   bool cut = count > shown + 1;
   size_t head = !cut ? count : cursor < shown ? shown : shown - 1;
   auto line = [&](size_t i) {
-    const Entry& entry = host.panel[i];
+    const Entry& entry = host.panel.entries[i];
     std::string text = (i == cursor ? " > " : "   ") + entry.name;
     if (entry.folder) text += std::string(entry.name.size() < 30 ? 30 - entry.name.size() : 1, ' ') + "<DIR>";
     return text + "\n";

@@ -1,13 +1,14 @@
 // The platform under the host in the Linux build: the module linked in, and the Win32
-// calls it makes are the POSIX stand-in's (platform/stand_in.h).
+// calls it makes are the POSIX platform's, but for the console input, which the host
+// plays itself through the queue of os_doubles (and the clock, when a case fakes it).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
-#include <iconv.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <signal.h>
@@ -15,8 +16,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "code_pages.h"
+#include "error_codes.h"
 #include "host_platform.h"
 #include "keys.h"
+#include "sandbox.h"
+#include "os_doubles.h"
 #include "platform.h"
 #include "stand_in.h"
 
@@ -48,6 +53,7 @@ void InitPlatform() {
   signal(SIGINT, OnStopSignal);
   signal(SIGTERM, OnStopSignal);
   signal(SIGHUP, OnStopSignal);
+  os_doubles::UseConsoleInput();
 }
 
 int oemPage = 437, ansiPage = 1252;
@@ -62,22 +68,14 @@ bool UseCodePages(int oem, int ansi) {
 }
 
 bool UseClock(bool fake, uint32_t start, uint32_t step) {
-  fake ? stand_in::SetFakeClock(start, step) : stand_in::UseRealClock();
+  fake ? os_doubles::UseFakeClock(start, step) : os_doubles::UseRealClock();
   return true;
 }
 
 std::string TerminalText(const std::string& text) {
-  iconv_t converter = iconv_open("UTF-8", oemPage == 866 ? "IBM866" : "IBM437");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string out(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  char* put = out.data();
-  size_t outLeft = out.size();
-  iconv(converter, &in, &inLeft, &put, &outLeft);
-  iconv_close(converter);
-  out.resize(out.size() - outLeft);
-  return out;
+  std::optional<std::string> shown =
+      host_files::ConvertCodePage(text, oemPage == 866 ? "IBM866" : "IBM437", "UTF-8");
+  return shown ? *shown : text;
 }
 
 DWORD LastError() { return GetLastError(); }
@@ -105,25 +103,21 @@ bool MakeFolder(const std::string& name) {
 }
 
 bool MakeFile(const std::string& name) {
-  FILE* file = std::fopen(name.c_str(), "wbx");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+  return OpenFile(name, "wbx") != nullptr;
 }
 
 std::vector<Entry> ListFolder(const std::string& folder) {
   std::vector<Entry> entries;
   std::string path = folder.empty() ? "." : folder;
-  DIR* directory = opendir(path.c_str());
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(path.c_str()), closedir);
   if (!directory) return entries;
-  while (dirent* item = readdir(directory)) {
+  while (dirent* item = readdir(directory.get())) {
     std::string name = item->d_name;
     if (name == "." || name == "..") continue;
     struct stat status;
     bool isFolder = stat((path + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
     entries.push_back({name, isFolder});
   }
-  closedir(directory);
   return entries;
 }
 
@@ -132,14 +126,14 @@ std::string CurrentFolder() {
   return getcwd(path, sizeof path) ? path : "?";
 }
 
-void FlushConsoleInput() { stand_in::ConsoleInput().clear(); }
+void FlushConsoleInput() { os_doubles::ConsoleInput().clear(); }
 
 int SettleConsoleInput() { return 0; }
 
 std::vector<INPUT_RECORD> ReadConsoleEvents(bool& available) {
   available = true;
-  std::vector<INPUT_RECORD> events = stand_in::ConsoleInput();
-  stand_in::ConsoleInput().clear();
+  std::vector<INPUT_RECORD> events = os_doubles::ConsoleInput();
+  os_doubles::ConsoleInput().clear();
   return events;
 }
 
@@ -157,7 +151,7 @@ int TerminalColumns() {
 }
 
 bool WriteConsoleEvents(const std::vector<INPUT_RECORD>& events) {
-  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  std::vector<INPUT_RECORD>& input = os_doubles::ConsoleInput();
   input.insert(input.end(), events.begin(), events.end());
   return true;
 }
@@ -205,7 +199,7 @@ void SetKeyboardRaw(bool raw) {
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &settings);
   keyboard.raw = raw;
-  stand_in::SetConsoleInputFeeder(raw ? FeedTypedKeys : nullptr);
+  os_doubles::SetConsoleInputFeeder(raw ? FeedTypedKeys : nullptr);
 }
 
 void RestoreKeyboard() {
@@ -218,7 +212,7 @@ int ReadKey() {
   bool wasRaw = keyboard.raw;
   SetKeyboardRaw(true);
   int key = 0;
-  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  std::vector<INPUT_RECORD>& input = os_doubles::ConsoleInput();
   while (key == 0) {
     bool open = TakeTypedKeys();
     while (key == 0 && !input.empty()) {
@@ -234,17 +228,12 @@ int ReadKey() {
 }
 
 std::string ErrorDescription(DWORD code) {
-  switch (code) {
-    case 3: return "The system cannot find the path specified.";
-    case 5: return "Access is denied.";
-    case 123: return "The filename, directory name, or volume label syntax is incorrect.";
-    case 183: return "Cannot create a file when that file already exists.";
-    case 206: return "The filename or extension is too long.";
-    default: return Format("error %u", code);
-  }
+  const ErrorCode* known = FindErrorCode(code);
+  return known ? known->text : Format("error %u", code);
 }
 
 bool LoadModule(const std::string&, Module& module) {
+  if (!host.module.sandboxRoots.empty()) PrepareSandbox(host.module.sandboxRoots);
   module.setStartupInfo = reinterpret_cast<const void*>(&SetStartupInfo);
   module.getPluginInfo = reinterpret_cast<const void*>(&GetPluginInfo);
   module.openPlugin = reinterpret_cast<const void*>(&OpenPlugin);

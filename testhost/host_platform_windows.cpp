@@ -1,6 +1,7 @@
 // The platform under the host in the Windows build: Win32, with dorvik.dll loaded at run
 // time.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "host_platform.h"
 #include "keys.h"
+#include "sandbox.h"
 
 namespace testhost {
 
@@ -84,22 +86,24 @@ void ClearRegistry(const std::string& caseName) {
 
 bool SetRegistryValue(const std::string& caseName, const RegistryValue& value) {
   std::string path = CaseRegistryPath(caseName) + "\\" + value.key;
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
+  HKEY opened = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &opened, nullptr) != ERROR_SUCCESS)
     return false;
-  LONG result = ERROR_SUCCESS;
-  if (!value.name.empty() || value.type != 0xFFFFFFFFu)
-    result = RegSetValueExA(key, value.name.c_str(), 0, value.type,
-                            reinterpret_cast<const BYTE*>(value.bytes.data()),
-                            static_cast<DWORD>(value.bytes.size()));
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS;
+  std::unique_ptr<HKEY__, LONG(WINAPI*)(HKEY)> key(opened, RegCloseKey);
+  if (value.name.empty() && value.type == kKeyOnly) return true;
+  return RegSetValueExA(key.get(), value.name.c_str(), 0, value.type,
+                        reinterpret_cast<const BYTE*>(value.bytes.data()),
+                        static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
 }
 
 bool ChangeFolder(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 
 void RootDrivesAtCurrentFolder() {}
+
+// A handle closed by its owner with the function that closes its kind (an invalid
+// handle is closed too, which the system refuses harmlessly).
+using Handle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
 
 std::string NativeName(std::string name) {
   std::replace(name.begin(), name.end(), '/', '\\');
@@ -112,25 +116,23 @@ bool MakeFolder(const std::string& name) {
 }
 
 bool MakeFile(const std::string& name) {
-  HANDLE file = CreateFileA(NativeName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  Handle file(CreateFileA(NativeName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              CloseHandle);
+  return file.get() != INVALID_HANDLE_VALUE;
 }
 
 std::vector<Entry> ListFolder(const std::string& folder) {
   std::vector<Entry> entries;
   WIN32_FIND_DATAA data;
   std::string pattern = folder.empty() ? "*" : NativeName(folder) + "\\*";
-  HANDLE search = FindFirstFileA(pattern.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  Handle search(FindFirstFileA(pattern.c_str(), &data), FindClose);
+  if (search.get() == INVALID_HANDLE_VALUE) return entries;
   do {
     std::string name = data.cFileName;
     if (name == "." || name == "..") continue;
     entries.push_back({name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-  } while (FindNextFileA(search, &data));
-  FindClose(search);
+  } while (FindNextFileA(search.get(), &data));
   return entries;
 }
 
@@ -255,9 +257,19 @@ std::string ErrorDescription(DWORD code) {
 }
 
 bool LoadModule(const std::string& path, Module& module) {
+  bool sandboxed = !host.module.sandboxRoots.empty();
+  if (sandboxed && !PrepareSandbox(host.module.sandboxRoots)) {
+    Flag("SANDBOX CANNOT BE SET UP: the module is not loaded");
+    return false;
+  }
   module.library = LoadLibraryA(path.c_str());
   if (!module.library) {
     Flag(Format("LoadLibraryA failed error=%u", GetLastError()));
+    return false;
+  }
+  if (sandboxed && !ModuleIsSandboxed(module.library)) {
+    Flag("SANDBOX NOT IN PLACE: the module's CreateDirectoryA is not the guard's; not called");
+    UnloadModule(module);
     return false;
   }
   bool ok = true;

@@ -1,6 +1,7 @@
 #include "host_state.h"
 
 #include "host_platform.h"
+#include "numbers.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,48 +13,54 @@ namespace testhost {
 // ---- texts in the trace --------------------------------------------------------------
 
 std::string Format(const char* format, ...) {
-  char buffer[4096];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_list measure;
+  va_copy(measure, args);
+  int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+  std::vsnprintf(&text[0], text.size(), format, args);
   va_end(args);
-  return buffer;
+  text.pop_back();
+  return text;
 }
 
 std::string Hex(uint32_t value) { return Format("0x%x", value); }
 
 std::string Count(size_t value) {
-  std::string digits = std::to_string(value);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  char text[32];
+  FormatCount(value, text, sizeof text);
+  return text;
 }
 
 // ---- the host's state ------------------------------------------------------------------
 
 Host host;
 
-void Trace(const std::string& line) { host.trace.push_back(line); }
+void Trace(const std::string& line) { host.log.lines.push_back(line); }
 
 void Flag(const std::string& line) {
   Trace(line);
-  host.problems.push_back(line);
+  host.log.problems.push_back(line);
 }
 
 int terminalEventsDropped = 0;
 
+File OpenFile(const std::string& path, const char* mode) {
+  return File(std::fopen(path.c_str(), mode), std::fclose);
+}
+
 bool WriteFile(const std::string& path, const std::string& content) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  std::fwrite(content.data(), 1, content.size(), file);
-  std::fclose(file);
-  return true;
+  File file = OpenFile(path, "wb");
+  return file && std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
 }
 
 void WriteTrace() {
-  if (host.tracePath.empty()) return;
+  if (host.log.path.empty()) return;
   std::string text;
-  for (const std::string& line : host.trace) text += line + "\n";
-  WriteFile(host.tracePath, text);
+  for (const std::string& line : host.log.lines) text += line + "\n";
+  WriteFile(host.log.path, text);
 }
 
 [[noreturn]] void Abandon(const std::string& why, int status) {

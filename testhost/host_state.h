@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ std::string Hex(uint32_t value);
 // A count as people read it: 12,345.
 std::string Count(size_t value);
 
+// ---- files ---------------------------------------------------------------------------
+
+// A file closed by its owner.
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+File OpenFile(const std::string& path, const char* mode);
+
 // ---- the host's state ------------------------------------------------------------------
 
 struct Entry {
@@ -40,6 +47,9 @@ struct Answer {
   int32_t index = 2;
   std::string text;
 };
+
+// The type of a registry "value" that makes only its key.
+const uint32_t kKeyOnly = 0xFFFFFFFFu;
 
 struct RegistryValue {
   std::string key;  // below the case's registry base
@@ -64,33 +74,58 @@ struct Setup {
   uint32_t clockStart = 0, clockStep = 0;
 };
 
-struct Host {
+// The trace of every call, and where it goes.
+struct TraceLog {
+  std::vector<std::string> lines;
+  std::vector<std::string> problems;  // the lines that show a fault, for the interactive mode
+  std::string path;                   // where it is written, also when the run ends early
+};
+
+// The interactive mode's terminal: where it draws and what it reads.
+struct Terminal {
   bool interactive = false;
-  FILE* display = stdout;
-  std::string presetText;  // interactive: the text typed into the dialog, when given
+  File file{nullptr, std::fclose};  // --display, when given
+  FILE* display = stdout;   // the file, or standard output
+  std::string presetText;   // the text typed into the dialog, when given
   bool hasPresetText = false;
-  bool keyboard = true;    // interactive: keys can be read; without, a message takes its first button
+  bool keyboard = true;     // keys can be read; without, a message takes its first button
+};
 
-  std::vector<std::string> trace;
-  std::vector<std::string> problems;  // the trace lines that show a fault, for the interactive mode
-  std::vector<std::string> messages;  // the language file's texts, by number
+// The module's language file.
+struct Language {
+  std::vector<std::string> messages;  // its texts, by number
   std::string noMessage;              // what an unknown number gets
+};
 
-  Setup setup;
-  std::string rootKey;  // the full path handed over in the start-up record
-
-  // The active panel as last read: ".." first, then the folder's entries.
-  std::vector<Entry> panel;
+// The active panel as last read: ".." first, then the folder's entries.
+struct Panel {
+  std::vector<Entry> entries;
   int32_t current = 0;
   int32_t top = 0;
-  std::deque<std::vector<HostPanelItemRecord>> panelRecords;  // kept for the whole run
+  std::deque<std::vector<HostPanelItemRecord>> records;  // handed out, kept for the whole run
+};
 
-  int screens = 0;              // handles given out by SaveScreenArea
-  std::set<uint32_t> openScreens;
+// The screen areas SaveScreenArea handed out and RestoreScreenArea has not taken back.
+struct Screens {
+  int saved = 0;
+  std::set<uint32_t> open;
+};
 
-  std::map<const char*, int> menuLists;  // menu string lists seen, numbered from 1
+// What the host hands the module and keeps of what it gets back.
+struct ModuleSide {
+  std::string rootKey;                    // the full path in the start-up record
+  std::map<const char*, int> menuLists;   // menu string lists seen, numbered from 1
+  std::vector<std::string> sandboxRoots;  // ./try: the module makes folders only below these
+};
 
-  std::string tracePath;  // where the trace goes when the run ends early
+struct Host {
+  TraceLog log;
+  Terminal terminal;
+  Language language;
+  Setup setup;
+  Panel panel;
+  Screens screens;
+  ModuleSide module;
 };
 
 extern Host host;

@@ -21,17 +21,8 @@ WORD ScanCode(char c) {
 }
 
 void AddStroke(std::vector<INPUT_RECORD>& events, WORD key, WORD scan, char character) {
-  for (int down = 1; down >= 0; --down) {
-    INPUT_RECORD event;
-    std::memset(&event, 0, sizeof event);
-    event.EventType = KEY_EVENT;
-    event.Event.KeyEvent.bKeyDown = down;
-    event.Event.KeyEvent.wRepeatCount = 1;
-    event.Event.KeyEvent.wVirtualKeyCode = key;
-    event.Event.KeyEvent.wVirtualScanCode = scan;
-    event.Event.KeyEvent.uChar.AsciiChar = character;
-    events.push_back(event);
-  }
+  events.push_back(KeyStroke(key, true, scan, character));
+  events.push_back(KeyStroke(key, false, scan, character));
 }
 
 void AddCharacter(std::vector<INPUT_RECORD>& events, char c) {
@@ -41,6 +32,18 @@ void AddCharacter(std::vector<INPUT_RECORD>& events, char c) {
 }
 
 }  // namespace
+
+INPUT_RECORD KeyStroke(WORD key, bool down, WORD scan, char character) {
+  INPUT_RECORD event;
+  std::memset(&event, 0, sizeof event);
+  event.EventType = KEY_EVENT;
+  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  event.Event.KeyEvent.wRepeatCount = 1;
+  event.Event.KeyEvent.wVirtualKeyCode = key;
+  event.Event.KeyEvent.wVirtualScanCode = scan;
+  event.Event.KeyEvent.uChar.AsciiChar = character;
+  return event;
+}
 
 bool NamedKeyEvents(const std::string& name, std::vector<INPUT_RECORD>& events) {
   if (name == "esc") {

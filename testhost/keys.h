@@ -13,6 +13,9 @@
 
 namespace testhost {
 
+// One key event as a console holds it.
+INPUT_RECORD KeyStroke(WORD key, bool down, WORD scan = 0, char character = 0);
+
 const int kKeyEnter = '\r';
 const int kKeyEscape = 0x1B;
 

@@ -20,14 +20,14 @@ bool LoadLanguage(const std::string& path) {
   for (const std::string& fault : file->faults)
     std::fprintf(stderr, "testhost: %s: %s\n", path.c_str(), fault.c_str());
   if (!file->faults.empty()) return false;
-  host.messages = file->texts;
+  host.language.messages = file->texts;
   return true;
 }
 
 std::string TextArgument(const char* text) {
   if (text == nullptr) return "null";
-  for (size_t i = 0; i < host.messages.size(); ++i)
-    if (text == host.messages[i].c_str()) return "msg" + std::to_string(i);
+  for (size_t i = 0; i < host.language.messages.size(); ++i)
+    if (text == host.language.messages[i].c_str()) return "msg" + std::to_string(i);
   return Quoted(text);
 }
 

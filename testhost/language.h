@@ -8,7 +8,7 @@ namespace testhost {
 
 // The host's format: a first line .Language=..., then one double-quoted text per line in
 // message-number order; lines beginning with // and empty lines are skipped.
-// Reads it into host.messages; false, with a message on stderr, when it cannot be read or
+// Reads it into host.language.messages; false, with a message on stderr, when it cannot be read or
 // is not well formed.
 bool LoadLanguage(const std::string& path);
 

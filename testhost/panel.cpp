@@ -44,21 +44,21 @@ std::vector<std::string> Tree() {
 
 void ReadPanel() {
   std::string currentName =
-      host.current >= 0 && host.current < static_cast<int32_t>(host.panel.size())
-          ? host.panel[host.current].name
+      host.panel.current >= 0 && host.panel.current < static_cast<int32_t>(host.panel.entries.size())
+          ? host.panel.entries[host.panel.current].name
           : "";
-  host.panel.clear();
-  host.panel.push_back({"..", true});
-  for (const Entry& entry : SortedListing(ListFolder(""))) host.panel.push_back(entry);
+  host.panel.entries.clear();
+  host.panel.entries.push_back({"..", true});
+  for (const Entry& entry : SortedListing(ListFolder(""))) host.panel.entries.push_back(entry);
   // The cursor stays on the entry it was on, as a file panel's does.
-  for (size_t i = 0; i < host.panel.size(); ++i)
-    if (!currentName.empty() && host.panel[i].name == currentName) host.current = static_cast<int32_t>(i);
-  host.current = std::clamp<int32_t>(host.current, 0, static_cast<int32_t>(host.panel.size()) - 1);
+  for (size_t i = 0; i < host.panel.entries.size(); ++i)
+    if (!currentName.empty() && host.panel.entries[i].name == currentName) host.panel.current = static_cast<int32_t>(i);
+  host.panel.current = std::clamp<int32_t>(host.panel.current, 0, static_cast<int32_t>(host.panel.entries.size()) - 1);
 }
 
 std::string PanelName(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(host.panel.size())) return "(none)";
-  return Quoted(host.panel[index].name);
+  if (index < 0 || index >= static_cast<int32_t>(host.panel.entries.size())) return "(none)";
+  return Quoted(host.panel.entries[index].name);
 }
 
 }  // namespace testhost

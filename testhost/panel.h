@@ -11,7 +11,7 @@ namespace testhost {
 // folders ending in '/', in byte order.
 std::vector<std::string> Tree();
 
-// Reads the current folder into host.panel, the cursor kept on the entry it was on.
+// Reads the current folder into host.panel.entries, the cursor kept on the entry it was on.
 void ReadPanel();
 // The panel entry at `index` as the trace shows it.
 std::string PanelName(int32_t index);

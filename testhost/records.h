@@ -9,6 +9,26 @@
 
 static_assert(sizeof(void*) == 4, "the host's records hold 32-bit addresses");
 
+// The values the records and services carry, named once.
+// A dialog item: the edit field's type, and the flag that makes its `selected` the
+// address of a history name.
+const uint32_t kDialogEditItem = 4;
+const uint32_t kDialogHistoryFlag = 0x40000;
+// ShowMessage's flags: a warning's colours, and the last-error value's text as a line.
+const uint32_t kMessageWarning = 1;
+const uint32_t kMessageErrorText = 2;
+// PanelControl's commands.
+enum PanelCommand : int32_t {
+  kGetActivePanelInfo = 1,
+  kUpdateActivePanel = 3,
+  kUpdateOtherPanel = 4,
+  kRedrawActivePanel = 5,
+  kRedrawOtherPanel = 6,
+};
+// A panel entry's attributes.
+const uint32_t kAttributeFolder = 0x10;
+const uint32_t kAttributeArchive = 0x20;
+
 #pragma pack(push, 1)
 
 // StartupRecord: the module keeps the first 336 bytes; this host hands over a
@@ -37,6 +57,8 @@ static_assert(offsetof(HostStartupRecord, panelControl) == 288, "PanelControl");
 static_assert(offsetof(HostStartupRecord, saveScreenArea) == 292, "SaveScreenArea");
 static_assert(offsetof(HostStartupRecord, restoreScreenArea) == 296, "RestoreScreenArea");
 static_assert(sizeof(HostStartupRecord) == 372, "a record longer than the 336 bytes kept");
+const int kMenuServiceOffset = offsetof(HostStartupRecord, menu);
+const int kMoreServicesOffset = offsetof(HostStartupRecord, moreServices);
 
 // PluginInfoRecord, 40 bytes.
 struct HostPluginInfoRecord {

@@ -27,25 +27,29 @@ std::string StackResult(int32_t delta) {
 
 HostStartupRecord startupRecord;
 
+// The trap of the Nth slot after the services the module calls.
+template <int N>
+void* Trap() {
+  return reinterpret_cast<void*>(&UnexpectedService<kMoreServicesOffset + 4 * N>);
+}
+
 void FillStartupRecord(const std::string& modulePath) {
   std::memset(&startupRecord, 0, sizeof startupRecord);
   startupRecord.structSize = sizeof startupRecord;
   std::snprintf(startupRecord.moduleName, sizeof startupRecord.moduleName, "%s", modulePath.c_str());
   startupRecord.moduleNumber = kModuleNumber;
-  startupRecord.rootKey = host.rootKey.c_str();
-  startupRecord.menu = reinterpret_cast<void*>(&UnexpectedService<272>);
+  startupRecord.rootKey = host.module.rootKey.c_str();
+  startupRecord.menu = reinterpret_cast<void*>(&UnexpectedService<kMenuServiceOffset>);
   startupRecord.showDialog = reinterpret_cast<void*>(&ShowDialog);
   startupRecord.showMessage = reinterpret_cast<void*>(&ShowMessage);
   startupRecord.lookupMessage = reinterpret_cast<void*>(&LookupMessage);
   startupRecord.panelControl = reinterpret_cast<void*>(&PanelControl);
   startupRecord.saveScreenArea = reinterpret_cast<void*>(&SaveScreenArea);
   startupRecord.restoreScreenArea = reinterpret_cast<void*>(&RestoreScreenArea);
-  void* traps[] = {
-      reinterpret_cast<void*>(&UnexpectedService<300>), reinterpret_cast<void*>(&UnexpectedService<304>),
-      reinterpret_cast<void*>(&UnexpectedService<308>), reinterpret_cast<void*>(&UnexpectedService<312>),
-      reinterpret_cast<void*>(&UnexpectedService<316>), reinterpret_cast<void*>(&UnexpectedService<320>),
-      reinterpret_cast<void*>(&UnexpectedService<324>), reinterpret_cast<void*>(&UnexpectedService<328>),
-      reinterpret_cast<void*>(&UnexpectedService<332>)};
+  // The slots up to the 336 bytes the module keeps.
+  void* traps[] = {Trap<0>(), Trap<1>(), Trap<2>(), Trap<3>(), Trap<4>(),
+                   Trap<5>(), Trap<6>(), Trap<7>(), Trap<8>()};
+  static_assert(kMoreServicesOffset + sizeof traps == 336, "every slot the module keeps");
   for (size_t i = 0; i < sizeof traps / sizeof traps[0]; ++i) startupRecord.moreServices[i] = traps[i];
 }
 
@@ -72,8 +76,8 @@ void CallGetPluginInfo(const Module& module) {
   std::string entries;
   if (info.menuStringList != nullptr && info.menuStringList != reinterpret_cast<const char* const*>(0xA5A5A5A5u)) {
     const char* key = reinterpret_cast<const char*>(info.menuStringList);
-    if (!host.menuLists.count(key)) host.menuLists[key] = static_cast<int>(host.menuLists.size()) + 1;
-    list = "L" + std::to_string(host.menuLists[key]);
+    if (!host.module.menuLists.count(key)) host.module.menuLists[key] = static_cast<int>(host.module.menuLists.size()) + 1;
+    list = "L" + std::to_string(host.module.menuLists[key]);
     for (int32_t i = 0; i < info.menuStringCount && i < 16; ++i)
       entries += (i ? "," : "") + TextArgument(info.menuStringList[i]);
     list += "[" + entries + "]";
@@ -87,13 +91,14 @@ void CallGetPluginInfo(const Module& module) {
 }
 
 std::string EventText(const INPUT_RECORD& event) {
-  if (host.interactive && event.EventType == KEY_EVENT) {
+  if (host.terminal.interactive && event.EventType == KEY_EVENT) {
     const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
-    std::string name = key.wVirtualKeyCode == 0xBE   ? "."
-                       : key.wVirtualKeyCode == 0x76 ? "F7"
-                       : key.wVirtualKeyCode == 0x1B ? "Esc"
-                                                     : Hex(key.wVirtualKeyCode);
-    std::string event_text = Format("ConsoleInput %s%s %s", key.dwControlKeyState & 0x8 ? "Ctrl+" : "",
+    std::string name = key.wVirtualKeyCode == VK_OEM_PERIOD ? "."
+                       : key.wVirtualKeyCode == VK_F7       ? "F7"
+                       : key.wVirtualKeyCode == VK_ESCAPE   ? "Esc"
+                                                            : Hex(key.wVirtualKeyCode);
+    std::string event_text = Format("ConsoleInput %s%s %s",
+                                    key.dwControlKeyState & LEFT_CTRL_PRESSED ? "Ctrl+" : "",
                                     name.c_str(), key.bKeyDown ? "down" : "up");
     return event_text;
   }
@@ -117,12 +122,12 @@ void TypeSetupKeys() {
 void CallOpenPlugin(const Module& module) {
   FlushConsoleInput();
   TypeSetupKeys();
-  if (host.interactive) SetKeyboardRaw(true);
+  if (host.terminal.interactive) SetKeyboardRaw(true);
   Trace("> OpenPlugin 1 0");
   uint32_t arguments[] = {1, 0};
   int32_t delta = 0;
   uint32_t result = CallStdcall(module.openPlugin, arguments, 2, &delta);
-  if (host.interactive) SetKeyboardRaw(false);
+  if (host.terminal.interactive) SetKeyboardRaw(false);
   std::string line = Format("< OpenPlugin -> %d %s", static_cast<int32_t>(result), StackResult(delta).c_str());
   delta == 0 ? Trace(line) : Flag(line);
   // What the module queued into the console input, as the host reads it next.
@@ -130,20 +135,20 @@ void CallOpenPlugin(const Module& module) {
   std::vector<INPUT_RECORD> events = ReadConsoleEvents(available);
   if (!available) Trace("# no console: the input events cannot be read back");
   for (const INPUT_RECORD& event : events) Trace(EventText(event));
-  if (!host.openScreens.empty()) Flag(Format("SCREEN NOT RESTORED (%zu)", host.openScreens.size()));
-  host.openScreens.clear();
+  if (!host.screens.open.empty()) Flag(Format("SCREEN NOT RESTORED (%zu)", host.screens.open.size()));
+  host.screens.open.clear();
 }
 
 void ResetHost() {
-  host.trace.clear();
-  host.problems.clear();
-  host.panel.clear();
-  host.panelRecords.clear();
-  host.current = 0;
-  host.top = 0;
-  host.screens = 0;
-  host.openScreens.clear();
-  host.menuLists.clear();
+  host.log.lines.clear();
+  host.log.problems.clear();
+  host.panel.entries.clear();
+  host.panel.records.clear();
+  host.panel.current = 0;
+  host.panel.top = 0;
+  host.screens.saved = 0;
+  host.screens.open.clear();
+  host.module.menuLists.clear();
 }
 
 // Applies the setup's registry values and folders, reads the panel, loads the module and
@@ -154,7 +159,7 @@ bool RunCalls(const std::string& modulePath) {
   if (terminalEventsDropped)
     Trace(Format("# %d console input events of the terminal dropped at the start", terminalEventsDropped));
   ClearRegistry(setup.name);
-  host.rootKey = CaseRegistryPath(setup.name) + "\\" + setup.rootKey;
+  host.module.rootKey = CaseRegistryPath(setup.name) + "\\" + setup.rootKey;
   for (const RegistryValue& value : setup.values)
     if (!SetRegistryValue(setup.name, value)) {
       Trace("SETUP FAILED: registry value " + Escaped(value.key + "\\" + value.name));
@@ -167,8 +172,8 @@ bool RunCalls(const std::string& modulePath) {
   if (!UseClock(setup.fakeClock, setup.clockStart, setup.clockStep))
     Trace("# clock: the real one (a fake clock is the Linux build's)");
   ReadPanel();
-  host.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.size()) - 1);
-  host.top = setup.top;
+  host.panel.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.entries.size()) - 1);
+  host.panel.top = setup.top;
   Module module;
   if (!LoadModule(modulePath, module)) return true;
   FillStartupRecord(modulePath);
@@ -196,7 +201,7 @@ int RunCase(const std::string& caseFolder, const std::string& modulePath) {
 #else
   const std::string separator = "/";
 #endif
-  host.tracePath = caseFolder + separator + "trace.txt";
+  host.log.path = caseFolder + separator + "trace.txt";
   host.setup = Setup();
   if (!ReadSetup(caseFolder + separator + "setup.txt", host.setup)) {
     Trace("SETUP FAILED: cannot read setup.txt");
@@ -256,8 +261,8 @@ std::string FoldersMade(const std::vector<std::string>& before, const std::vecto
 
 int RunInteractive(const std::string& modulePath, const std::string& setupPath, const std::string& tracePath) {
   ResetHost();
-  host.interactive = true;
-  host.tracePath = tracePath;
+  host.terminal.interactive = true;
+  host.log.path = tracePath;
   host.setup = Setup();
   if (!setupPath.empty() && !ReadSetup(setupPath, host.setup)) {
     std::fprintf(stderr, "testhost: cannot read %s\n", setupPath.c_str());
@@ -272,10 +277,10 @@ int RunInteractive(const std::string& modulePath, const std::string& setupPath, 
     WriteTrace();
     return 1;
   }
-  for (const std::string& line : host.problems) Draw("host: " + line + "\n");
+  for (const std::string& line : host.log.problems) Draw("host: " + line + "\n");
   if (host.setup.pluginPanel) {
     Draw("The panel is another plug-in's: the module queued keys, which the host reads next:\n");
-    for (const std::string& line : host.trace)
+    for (const std::string& line : host.log.lines)
       if (line.compare(0, 13, "ConsoleInput ") == 0) Draw("  " + line.substr(13) + "\n");
   }
   Draw("\n");

@@ -15,6 +15,10 @@
 
 namespace testhost {
 
+// The screen handles SaveScreenArea hands out count up from here; the trace names them
+// h1, h2...
+const uint32_t kFirstScreenHandle = 0x5C000000u;
+
 // ---- the services, each __stdcall --------------------------------------------------------------
 
 int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -28,7 +32,7 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
   for (int32_t i = 0; i < count && i < 64; ++i) {
     const HostDialogItemRecord& item = items[i];
     std::string selected = Hex(item.selected);
-    if ((item.flags & 0x40000) && item.selected >= 0x10000)
+    if ((item.flags & kDialogHistoryFlag) && item.selected >= 0x10000)  // an address, not a number
       selected = Quoted(reinterpret_cast<const char*>(static_cast<uintptr_t>(item.selected)));
     size_t length = strnlen(item.text, sizeof item.text);
     (length == sizeof item.text ? Flag : Trace)(Format("  item%d type=%d x1=%d y1=%d x2=%d y2=%d focus=%d selected=%s flags=%s default=%d "
@@ -37,19 +41,19 @@ int32_t WINAPI ShowDialog(int32_t moduleNumber, int32_t x1, int32_t y1, int32_t 
                  Hex(item.flags).c_str(), item.defaultButton,
                  Quoted(std::string(item.text, length)).c_str(),
                  length == sizeof item.text ? " UNTERMINATED" : ""));
-    if (item.type == 4 && edit < 0) edit = i;
+    if (item.type == kDialogEditItem && edit < 0) edit = i;
   }
   Answer answer;
-  if (host.interactive) {
+  if (host.terminal.interactive) {
     int32_t width = x2 > 0 ? x2 : 76, height = y2 > 0 ? y2 : 6;
-    if (host.hasPresetText) {
+    if (host.terminal.hasPresetText) {
       if (edit >= 0) {
-        std::snprintf(items[edit].text, sizeof items[edit].text, "%s", host.presetText.c_str());
+        std::snprintf(items[edit].text, sizeof items[edit].text, "%s", host.terminal.presetText.c_str());
       }
       DrawDialog(width, height, items, count);
       Draw("(the text is typed, then Enter)\n\n");
-      answer.text = host.presetText;
-      host.hasPresetText = false;
+      answer.text = host.terminal.presetText;
+      host.terminal.hasPresetText = false;
     } else {
       DrawDialog(width, height, items, count);
 #ifdef _WIN32
@@ -98,7 +102,7 @@ int32_t AskInteractively(uint32_t flags, DWORD error, const char* const* items, 
   int32_t textCount = std::max(count - buttons, 1);
   std::vector<std::string> lines;
   for (int32_t i = 1; i < textCount; ++i) lines.push_back(item(i));
-  if (flags & 2) lines.push_back(ErrorDescription(error) + Format(" (%u)", error));
+  if (flags & kMessageErrorText) lines.push_back(ErrorDescription(error) + Format(" (%u)", error));
   std::vector<std::string> names;
   for (int32_t i = textCount; i < count; ++i) names.push_back(item(i));
   std::string buttonRow;
@@ -106,7 +110,7 @@ int32_t AskInteractively(uint32_t flags, DWORD error, const char* const* items, 
     buttonRow += (i ? " " : "") +
                  (names.size() == 1 ? "[ " + names[i] + " ]" : Format("[%zu %s]", i + 1, names[i].c_str()));
   DrawBox(item(0), lines, buttonRow);
-  if (!host.keyboard || names.empty()) {
+  if (!host.terminal.keyboard || names.empty()) {
     Draw("(no keyboard: the first button)\n\n");
     return 0;
   }
@@ -138,10 +142,10 @@ int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* hel
                             flags, TextArgument(helpTopic).c_str());
   for (int32_t i = 0; i < count && i < 64; ++i) line += (i ? "," : "") + TextArgument(items[i]);
   line += Format(" count=%d buttons=%d", count, buttons);
-  if (flags & 2) line += Format(" lasterror=%u", error);
+  if (flags & kMessageErrorText) line += Format(" lasterror=%u", error);
   moduleNumber == kModuleNumber ? Trace(line) : Flag(line);
   int32_t answer = 0;
-  bool drawable = host.interactive && count > 0 && items;
+  bool drawable = host.terminal.interactive && count > 0 && items;
   if (buttons <= 0) {
     // Drawn, and back at once: the module goes on while it shows.
     if (drawable) {
@@ -156,7 +160,7 @@ int32_t WINAPI ShowMessage(int32_t moduleNumber, uint32_t flags, const char* hel
   } else if (drawable) {
     answer = AskInteractively(flags, error, items, count, std::min(buttons, count));
     Trace(Format("  -> %d", answer));
-  } else if (!host.interactive && !host.setup.messageAnswers.empty()) {
+  } else if (!host.terminal.interactive && !host.setup.messageAnswers.empty()) {
     answer = host.setup.messageAnswers.front();
     host.setup.messageAnswers.pop_front();
     Trace(Format("  -> %d", answer));
@@ -171,9 +175,9 @@ const char* WINAPI LookupMessage(int32_t moduleNumber, int32_t number) {
   DWORD error = LastError();
   std::string call = Format("LookupMessage%s %d", ModuleArgument(moduleNumber).c_str(), number);
   moduleNumber == kModuleNumber ? Trace(call) : Flag(call);
-  const char* text = host.noMessage.c_str();
-  if (number >= 0 && number < static_cast<int32_t>(host.messages.size()))
-    text = host.messages[number].c_str();
+  const char* text = host.language.noMessage.c_str();
+  if (number >= 0 && number < static_cast<int32_t>(host.language.messages.size()))
+    text = host.language.messages[number].c_str();
   else
     Flag("  -> no such message");
   SetLastErrorValue(error);  // a lookup leaves the last-error value alone
@@ -187,16 +191,16 @@ int32_t WINAPI PanelControl(void* panel, int32_t command, void* parameter) {
   uint32_t value = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(parameter));
   void (*trace)(const std::string&) = handle == kNoPanel ? Trace : Flag;
   switch (command) {
-    case 1: {  // GetActivePanelInfo
+    case kGetActivePanelInfo: {
       auto* info = static_cast<HostPanelInfoRecord*>(parameter);
       std::memset(info, 0, sizeof *info);
-      host.panelRecords.emplace_back(host.panel.size());
-      std::vector<HostPanelItemRecord>& records = host.panelRecords.back();
-      for (size_t i = 0; i < host.panel.size(); ++i) {
+      host.panel.records.emplace_back(host.panel.entries.size());
+      std::vector<HostPanelItemRecord>& records = host.panel.records.back();
+      for (size_t i = 0; i < host.panel.entries.size(); ++i) {
         std::memset(&records[i], 0, sizeof records[i]);
-        records[i].fileAttributes = host.panel[i].folder ? 0x10 : 0x20;
+        records[i].fileAttributes = host.panel.entries[i].folder ? kAttributeFolder : kAttributeArchive;
         std::snprintf(records[i].fileName, sizeof records[i].fileName, "%s",
-                      host.panel[i].name.c_str());
+                      host.panel.entries[i].name.c_str());
       }
       info->structSize = sizeof *info;
       info->plugin = host.setup.pluginPanel ? 1 : 0;
@@ -204,32 +208,32 @@ int32_t WINAPI PanelControl(void* panel, int32_t command, void* parameter) {
       info->focus = 1;
       info->items = records.data();
       info->itemCount = static_cast<int32_t>(records.size());
-      info->currentItem = host.current;
-      info->topItem = host.top;
+      info->currentItem = host.panel.current;
+      info->topItem = host.panel.top;
       trace(Format("%s GetActivePanelInfo -> plugin=%d count=%d current=%d top=%d", prefix.c_str(),
                    info->plugin, info->itemCount, info->currentItem, info->topItem));
       break;
     }
-    case 3:
-    case 4:
-      trace(Format("%s %s %s", prefix.c_str(), command == 3 ? "UpdateActivePanel" : "UpdateOtherPanel",
+    case kUpdateActivePanel:
+    case kUpdateOtherPanel:
+      trace(Format("%s %s %s", prefix.c_str(), command == kUpdateActivePanel ? "UpdateActivePanel" : "UpdateOtherPanel",
                    value <= 0xFFFF ? std::to_string(value).c_str() : Hex(value).c_str()));
-      if (command == 3) ReadPanel();
+      if (command == kUpdateActivePanel) ReadPanel();
       break;
-    case 5: {
+    case kRedrawActivePanel: {
       if (parameter == nullptr) {
         Flag(prefix + " RedrawActivePanel null");
         break;
       }
       auto* redraw = static_cast<HostPanelRedrawRecord*>(parameter);
-      host.current = redraw->currentItem;
-      host.top = redraw->topItem;
+      host.panel.current = redraw->currentItem;
+      host.panel.top = redraw->topItem;
       trace(Format("%s RedrawActivePanel current=%d top=%d %s", prefix.c_str(), redraw->currentItem,
                    redraw->topItem, PanelName(redraw->currentItem).c_str()));
-      if (host.interactive) DrawPanel("redrawn");
+      if (host.terminal.interactive) DrawPanel("redrawn");
       break;
     }
-    case 6:
+    case kRedrawOtherPanel:
       trace(prefix + " RedrawOtherPanel " + (parameter ? Hex(value) : "null"));
       break;
     default:
@@ -241,9 +245,9 @@ int32_t WINAPI PanelControl(void* panel, int32_t command, void* parameter) {
 
 void* WINAPI SaveScreenArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   DWORD error = LastError();
-  uint32_t handle = 0x5C000000u + static_cast<uint32_t>(++host.screens);
-  host.openScreens.insert(handle);
-  Trace(Format("SaveScreenArea %d,%d,%d,%d -> h%d", x1, y1, x2, y2, host.screens));
+  uint32_t handle = kFirstScreenHandle + static_cast<uint32_t>(++host.screens.saved);
+  host.screens.open.insert(handle);
+  Trace(Format("SaveScreenArea %d,%d,%d,%d -> h%d", x1, y1, x2, y2, host.screens.saved));
   SetLastErrorValue(error);
   return reinterpret_cast<void*>(static_cast<uintptr_t>(handle));
 }
@@ -251,8 +255,8 @@ void* WINAPI SaveScreenArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void WINAPI RestoreScreenArea(void* screen) {
   DWORD error = LastError();
   uint32_t handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(screen));
-  if (host.openScreens.erase(handle))
-    Trace(Format("RestoreScreenArea h%u", handle - 0x5C000000u));
+  if (host.screens.open.erase(handle))
+    Trace(Format("RestoreScreenArea h%u", handle - kFirstScreenHandle));
   else
     Flag("RestoreScreenArea unknown " + Hex(handle) + "!");
   SetLastErrorValue(error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -43,13 +44,11 @@ bool Integer(const std::string& text, int32_t& value) {
 }
 
 bool ReadSetup(const std::string& path, Setup& setup) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   int32_t number = 0, start = 0, step = 0;
   std::vector<INPUT_RECORD> events;
-  char buffer[8192];
-  while (std::fgets(buffer, sizeof buffer, file)) {
-    std::string line = buffer;
+  for (std::string line; std::getline(file, line);) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> words = Words(line, 2);
@@ -61,10 +60,7 @@ bool ReadSetup(const std::string& path, Setup& setup) {
       setup.rootKey = Unescaped(rest);
     } else if (verb == "reg") {
       std::vector<std::string> parts = Words(rest, 4);
-      if (parts.size() != 4) {
-        std::fclose(file);
-        return false;
-      }
+      if (parts.size() != 4) return false;
       setup.values.push_back({Unescaped(parts[0]), Unescaped(parts[1]),
                               static_cast<uint32_t>(std::strtoul(parts[2].c_str(), nullptr, 0)),
                               HexBytes(parts[3])});
@@ -93,11 +89,9 @@ bool ReadSetup(const std::string& path, Setup& setup) {
     } else {
       std::fprintf(stderr, "testhost: %s: unknown or incomplete statement: %s\n", path.c_str(),
                    line.c_str());
-      std::fclose(file);
       return false;
     }
   }
-  std::fclose(file);
   if (setup.calls.empty()) setup.calls = {"SetStartupInfo", "OpenPlugin"};
   return true;
 }

@@ -16,6 +16,9 @@
 //       request runs, Esc reaches the module; a message waits for a key. With --no-keys
 //       (no keyboard) each message takes its first button. The drawing, on the terminal or
 //       in FILE, is UTF-8.
+//   --sandbox ROOT    (repeatable; the Windows build) the module's CreateDirectoryA
+//       refuses, with access denied, every folder whose full path is not below a ROOT
+//       such as M:\ ; the host fails to load the module when it cannot guard it.
 //   --codepages OEM,ANSI    the console's code pages (437,1252 or 866,1251): the Linux
 //       build switches its stand-in to them; the Windows build only checks that the
 //       system has them (under Wine the locale chooses them).
@@ -88,9 +91,10 @@ int main(int argc, char** argv) {
     else if (argument == "--setup") setupPath = value();
     else if (argument == "--trace") tracePath = value();
     else if (argument == "--display") displayPath = value();
-    else if (argument == "--text") host.presetText = value(), host.hasPresetText = true;
-    else if (argument == "--no-keys") host.keyboard = false;
+    else if (argument == "--text") host.terminal.presetText = value(), host.terminal.hasPresetText = true;
+    else if (argument == "--no-keys") host.terminal.keyboard = false;
     else if (argument == "--codepages") codePages = value();
+    else if (argument == "--sandbox") host.module.sandboxRoots.push_back(value());
     else {
       std::fprintf(stderr, "testhost: unknown argument %s\n", argument.c_str());
       return 2;
@@ -120,17 +124,18 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   // The command line comes in the ANSI code page; what a user types into a console host's
   // dialog is in the console's (OEM) one.
-  if (host.hasPresetText) {
-    std::vector<char> oem(host.presetText.size() + 1);
-    CharToOemA(host.presetText.c_str(), oem.data());
-    host.presetText = oem.data();
+  if (host.terminal.hasPresetText) {
+    std::vector<char> oem(host.terminal.presetText.size() + 1);
+    CharToOemA(host.terminal.presetText.c_str(), oem.data());
+    host.terminal.presetText = oem.data();
   }
 #endif
   if (!displayPath.empty()) {
     // Text mode: on Windows each new line is CR LF, which also shows right on a terminal
     // that a pseudo-terminal's owner has put in raw mode.
-    host.display = std::fopen(displayPath.c_str(), "w");
-    if (!host.display) return 2;
+    host.terminal.file = OpenFile(displayPath, "w");
+    if (!host.terminal.file) return 2;
+    host.terminal.display = host.terminal.file.get();
   }
   if (interactive) return RunInteractive(modulePath, setupPath, tracePath);
   int status = 0;

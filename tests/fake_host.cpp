@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host_services.h"
+#include "keys.h"
 #include "numbers.h"
 
 namespace {
@@ -151,13 +152,7 @@ std::vector<std::string> ListCurrentFolder() {
   return names;
 }
 
-INPUT_RECORD KeyEvent(WORD code, bool down) {
-  INPUT_RECORD event = {};
-  event.EventType = KEY_EVENT;
-  event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
-  event.Event.KeyEvent.wVirtualKeyCode = code;
-  return event;
-}
+INPUT_RECORD KeyEvent(WORD code, bool down) { return testhost::KeyStroke(code, down); }
 
 namespace fake_trace {
 

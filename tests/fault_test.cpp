@@ -173,8 +173,8 @@ TEST_F(FaultTest, ThousandsOfFailuresInOneRequest) {
 }
 
 TEST_F(FaultTest, AnInjectedFailureInTheMiddleIsReportedOnceWithItsCode) {
-  for (DWORD code : {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_WRITE_PROTECT,
-                     ERROR_FILENAME_EXCED_RANGE}) {
+  for (DWORD code : {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_SHARING_VIOLATION,
+                     ERROR_PATH_NOT_FOUND, ERROR_WRITE_PROTECT, ERROR_FILENAME_EXCED_RANGE}) {
     SCOPED_TRACE(code);
     const std::string run = "r" + std::to_string(code) + "_";
     os_doubles::Reset();

@@ -16,10 +16,7 @@
 #include "request_hooks.h"
 #include "scratch_folder.h"
 #include "startup.h"
-
-#ifndef _WIN32
-#include "stand_in.h"
-#endif
+#include "os_doubles.h"
 
 namespace {
 
@@ -251,12 +248,12 @@ TEST(BuildDialogItems, CutsLongTextsAndFillsNothingForNoCount) {
   EXPECT_EQ(8u, item.flags);
 }
 
-#ifndef _WIN32
 TEST(OpenPlugin, APluginPanelGetsTheFourKeysAndNothingElse) {
   FakeHost host;
   host.Install();
   host.pluginPanel = true;
-  stand_in::ConsoleInput().clear();
+  os_doubles::Reset();
+  os_doubles::UseConsoleInput();
   EXPECT_EQ(noPanelHandle, OpenPlugin(0, 0));
   EXPECT_EQ(Trace{panelInfo}, host.trace);
   struct Key {
@@ -264,7 +261,8 @@ TEST(OpenPlugin, APluginPanelGetsTheFourKeysAndNothingElse) {
     DWORD control;
   };
   const Key keys[4] = {{0xBE, 8}, {0x76, 0}, {0xBE, 8}, {0x1B, 0}};
-  const std::vector<INPUT_RECORD>& events = stand_in::ConsoleInput();
+  const std::vector<INPUT_RECORD> events = os_doubles::ConsoleInput();
+  os_doubles::Reset();
   ASSERT_EQ(4u, events.size());
   for (int i = 0; i < 4; ++i) {
     const KEY_EVENT_RECORD& key = events[i].Event.KeyEvent;
@@ -277,7 +275,6 @@ TEST(OpenPlugin, APluginPanelGetsTheFourKeysAndNothingElse) {
     EXPECT_EQ(keys[i].control, key.dwControlKeyState) << i;
   }
 }
-#endif
 
 }  // namespace
 

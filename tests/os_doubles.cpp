@@ -1,11 +1,13 @@
 #include "os_doubles.h"
 
+#include <algorithm>
+
 #include "os_calls.h"
 
 namespace os_doubles {
 namespace {
 
-struct Doubles {
+struct CreateDirectoryDouble {
   int failAt = 0;
   DWORD code = 0;
   bool fromThenOn = false;
@@ -15,19 +17,50 @@ struct Doubles {
   std::vector<std::string> made;
 };
 
+struct FakeClock {
+  DWORD now = 0;
+  DWORD step = 0;
+};
+
+struct ConsoleQueue {
+  bool inUse = false;
+  std::vector<INPUT_RECORD> input;
+  void (*feeder)() = nullptr;
+};
+
+struct ConsoleOutput {
+  bool inUse = false;
+  bool console[3] = {false, false, false};  // by stream number
+  int failFrom = 0;
+  DWORD code = 0;
+  int outputWrites = 0;
+  std::vector<StreamWrite> writes;
+  PHANDLER_ROUTINE handler = nullptr;
+};
+
+struct Doubles {
+  CreateDirectoryDouble createDirectory;
+  FakeClock clock;
+  ConsoleQueue console;
+  ConsoleOutput output;
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
 Doubles& State() {
   static Doubles state;
   return state;
 }
 
+// ---- CreateDirectoryA ---------------------------------------------------------------
+
 BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
-  Doubles& state = State();
+  CreateDirectoryDouble& state = State().createDirectory;
   state.calls.push_back(name);
   int call = static_cast<int>(state.calls.size());
   if (state.observer) state.observer(name, call);
   bool failing = state.failAt > 0 && (call == state.failAt || (state.fromThenOn && call > state.failAt));
   if (failing) {
-    os.SetLastError(state.code);
+    SetLastError(state.code);
     return FALSE;
   }
   if (!state.record && !CreateDirectoryA(name, security)) return FALSE;
@@ -35,29 +68,236 @@ BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
   return TRUE;
 }
 
-void Install() { os.CreateDirectoryA = DoubleCreateDirectory; }
+void InstallCreateDirectory() { os.CreateDirectoryA = DoubleCreateDirectory; }
+
+// ---- the clock ----------------------------------------------------------------------
+
+DWORD WINAPI FakeTickCount() {
+  FakeClock& clock = State().clock;
+  DWORD reading = clock.now;
+  clock.now += clock.step;
+  return reading;
+}
+
+// ---- the console input --------------------------------------------------------------
+
+HANDLE const queueHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x1C));
+
+bool IsQueue(HANDLE input) {
+  if (input == queueHandle) return true;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return false;
+}
+
+void Feed() {
+  if (State().console.feeder) State().console.feeder();
+}
+
+// Hands out up to `length` events from the front of the queue; `take` removes them.
+BOOL ReadEvents(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read, bool take) {
+  if (read) *read = 0;
+  if (!IsQueue(input)) return FALSE;
+  Feed();
+  std::vector<INPUT_RECORD>& queue = State().console.input;
+  DWORD count = std::min<DWORD>(length, static_cast<DWORD>(queue.size()));
+  std::copy(queue.begin(), queue.begin() + count, records);
+  if (take) queue.erase(queue.begin(), queue.begin() + count);
+  if (read) *read = count;
+  return TRUE;
+}
+
+BOOL WINAPI QueueWrite(HANDLE input, const INPUT_RECORD* records, DWORD count, LPDWORD written) {
+  if (written) *written = 0;
+  if (!IsQueue(input)) return FALSE;
+  State().console.input.insert(State().console.input.end(), records, records + count);
+  if (written) *written = count;
+  return TRUE;
+}
+
+BOOL WINAPI QueueCount(HANDLE input, LPDWORD count) {
+  if (count) *count = 0;
+  if (!IsQueue(input)) return FALSE;
+  Feed();
+  if (count) *count = static_cast<DWORD>(State().console.input.size());
+  return TRUE;
+}
+
+BOOL WINAPI QueuePeek(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read) {
+  return ReadEvents(input, records, length, read, false);
+}
+
+BOOL WINAPI QueueRead(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read) {
+  return ReadEvents(input, records, length, read, true);
+}
+
+// ---- console output -----------------------------------------------------------------
+
+HANDLE const outputHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x2C));
+HANDLE const errorHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x30));
+
+int StreamOf(HANDLE handle) { return handle == outputHandle ? 1 : handle == errorHandle ? 2 : 0; }
+
+// The handles of the doubles in use; the system's for the others.
+HANDLE WINAPI DoubleStdHandle(DWORD which) {
+  bool output = State().output.inUse;
+  if (which == STD_INPUT_HANDLE && State().console.inUse) return queueHandle;
+  if (which == STD_OUTPUT_HANDLE && output) return outputHandle;
+  if (which == STD_ERROR_HANDLE && output) return errorHandle;
+  return GetStdHandle(which);
+}
+
+BOOL WINAPI StreamConsoleMode(HANDLE handle, LPDWORD mode) {
+  if (mode) *mode = 0;
+  if (State().output.console[StreamOf(handle)]) return TRUE;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
+
+// Keeps a write, or fails it as the test asked; false when it fails.
+bool KeepWrite(HANDLE handle, bool console, std::string text) {
+  ConsoleOutput& output = State().output;
+  int stream = StreamOf(handle);
+  if (stream == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (stream == 1 && output.failFrom > 0 && ++output.outputWrites >= output.failFrom) {
+    SetLastError(output.code);
+    return false;
+  }
+  output.writes.push_back(StreamWrite{stream, console, std::move(text)});
+  return true;
+}
+
+BOOL WINAPI StreamWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
+                            LPOVERLAPPED) {
+  if (written) *written = 0;
+  if (!KeepWrite(handle, false, std::string(static_cast<const char*>(data), size))) return FALSE;
+  if (written) *written = size;
+  return TRUE;
+}
+
+#ifdef _WIN32
+std::string Utf8Of(const wchar_t* text, DWORD count) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), &bytes[0], size, nullptr, nullptr);
+  return bytes;
+}
+
+BOOL WINAPI StreamWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPDWORD written,
+                               LPVOID) {
+  if (written) *written = 0;
+  if (!State().output.console[StreamOf(handle)]) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (!KeepWrite(handle, true, Utf8Of(static_cast<const wchar_t*>(text), count))) return FALSE;
+  if (written) *written = count;
+  return TRUE;
+}
+#endif
+
+BOOL WINAPI KeepControlHandler(PHANDLER_ROUTINE handler, BOOL add) {
+  State().output.handler = add ? handler : nullptr;
+  return TRUE;
+}
+
+// ---- the environment ----------------------------------------------------------------
+
+DWORD WINAPI DoubleEnvironment(LPCSTR name, LPSTR buffer, DWORD size) {
+  for (const auto& variable : State().environment) {
+    if (variable.first != name) continue;
+    DWORD length = static_cast<DWORD>(variable.second.size());
+    if (buffer == nullptr || length >= size) return length + 1;
+    variable.second.copy(buffer, length);
+    buffer[length] = 0;
+    return length;
+  }
+  SetLastError(ERROR_ENVVAR_NOT_FOUND);
+  return 0;
+}
 
 }  // namespace
 
 void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
-  State().failAt = nth;
-  State().code = code;
-  State().fromThenOn = fromThenOn;
-  Install();
+  CreateDirectoryDouble& state = State().createDirectory;
+  state.failAt = nth;
+  state.code = code;
+  state.fromThenOn = fromThenOn;
+  InstallCreateDirectory();
 }
 
 void RecordCreateDirectory() {
-  State().record = true;
-  Install();
+  State().createDirectory.record = true;
+  InstallCreateDirectory();
 }
 
 void OnCreateDirectory(void (*observer)(const char* name, int call)) {
-  State().observer = observer;
-  Install();
+  State().createDirectory.observer = observer;
+  InstallCreateDirectory();
 }
 
-const std::vector<std::string>& Calls() { return State().calls; }
-const std::vector<std::string>& Made() { return State().made; }
+const std::vector<std::string>& Calls() { return State().createDirectory.calls; }
+const std::vector<std::string>& Made() { return State().createDirectory.made; }
+
+void UseFakeClock(DWORD start, DWORD stepPerCall) {
+  State().clock = FakeClock{start, stepPerCall};
+  os.GetTickCount = FakeTickCount;
+}
+
+DWORD ClockReading() { return State().clock.now; }
+
+void UseRealClock() { os.GetTickCount = GetTickCount; }
+
+std::vector<INPUT_RECORD>& UseConsoleInput() {
+  State().console.inUse = true;
+  os.GetStdHandle = DoubleStdHandle;
+  os.WriteConsoleInputA = QueueWrite;
+  os.GetNumberOfConsoleInputEvents = QueueCount;
+  os.PeekConsoleInputA = QueuePeek;
+  os.ReadConsoleInputA = QueueRead;
+  return State().console.input;
+}
+
+std::vector<INPUT_RECORD>& ConsoleInput() { return State().console.input; }
+
+void SetConsoleInputFeeder(void (*feeder)()) { State().console.feeder = feeder; }
+
+void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole) {
+  State().output = ConsoleOutput();
+  State().output.console[1] = outputIsConsole;
+  State().output.console[2] = errorIsConsole;
+  State().output.inUse = true;
+  os.GetStdHandle = DoubleStdHandle;
+  os.GetConsoleMode = StreamConsoleMode;
+  os.WriteFile = StreamWriteFile;
+#ifdef _WIN32
+  os.WriteConsoleW = StreamWriteConsole;
+#endif
+  os.SetConsoleCtrlHandler = KeepControlHandler;
+}
+
+void FailOutputWrites(int nth, DWORD code) {
+  State().output.failFrom = nth;
+  State().output.code = code;
+}
+
+const std::vector<StreamWrite>& Writes() { return State().output.writes; }
+
+std::string Written(int stream) {
+  std::string text;
+  for (const StreamWrite& write : State().output.writes)
+    if (write.stream == stream) text += write.text;
+  return text;
+}
+
+PHANDLER_ROUTINE ControlHandler() { return State().output.handler; }
+
+void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {
+  State().environment = variables;
+  os.GetEnvironmentVariableA = DoubleEnvironment;
+}
 
 void Reset() {
   State() = Doubles();

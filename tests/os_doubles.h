@@ -1,9 +1,11 @@
-// Stand-ins for the module's CreateDirectoryA, put into the table of Win32 calls the
-// module makes, so that they work alike in both builds: a call that fails on purpose, names
-// recorded instead of made, and an observer of every call.
+// Test doubles of the system calls, put into the `os` table so that they work alike in
+// both builds (the win32 tests run the same under Wine): a CreateDirectoryA that fails on
+// purpose, records names instead of making them or lets an observer see every call; a
+// fake clock; a console input queue; console output that fails on purpose.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -22,7 +24,43 @@ void OnCreateDirectory(void (*observer)(const char* name, int call));
 const std::vector<std::string>& Calls();
 const std::vector<std::string>& Made();
 
-// The system's own calls back in the table; counts and names forgotten.
+// GetTickCount: starts at `start` and advances by `stepPerCall` after each reading.
+void UseFakeClock(DWORD start, DWORD stepPerCall);
+// The fake clock's time, without advancing it.
+DWORD ClockReading();
+// The system's clock back.
+void UseRealClock();
+
+// The console input: one queue, as a console has. WriteConsoleInputA appends to it,
+// ReadConsoleInputA takes from its front, PeekConsoleInputA and
+// GetNumberOfConsoleInputEvents look at it; GetStdHandle(STD_INPUT_HANDLE) is its handle.
+std::vector<INPUT_RECORD>& UseConsoleInput();
+std::vector<INPUT_RECORD>& ConsoleInput();
+// Called before each reading call looks at the queue, so that a host in a terminal can
+// put the keys typed meanwhile into it; null for none.
+void SetConsoleInputFeeder(void (*feeder)());
+
+// Standard output and standard error, each a console or not (GetConsoleMode), written
+// into memory in the order of the writes (WriteFile, and WriteConsoleW on Windows,
+// whose UTF-16 is kept as UTF-8); SetConsoleCtrlHandler keeps the handler for a test to
+// call. Nothing reaches the real streams.
+struct StreamWrite {
+  int stream;    // 1 standard output, 2 standard error
+  bool console;  // through WriteConsoleW
+  std::string text;
+};
+void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole);
+// From the `nth` (1-based) write to standard output on, each fails with `code`.
+void FailOutputWrites(int nth, DWORD code);
+const std::vector<StreamWrite>& Writes();
+// All that the stream got, the writes joined.
+std::string Written(int stream);
+PHANDLER_ROUTINE ControlHandler();
+
+// GetEnvironmentVariableA: only these variables are set.
+void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables);
+
+// The system's own calls back in the table; counts, names and queues forgotten.
 void Reset();
 
 }  // namespace os_doubles

@@ -23,8 +23,6 @@
 #include <windows.h>
 #else
 #include <pthread.h>
-
-#include "stand_in.h"
 #endif
 
 namespace {
@@ -170,21 +168,20 @@ TEST_F(StackTest, TheDeepestRequestFitsASmallStack) {
   EXPECT_LT(std::max(deepestUse, reportUse), smallStack / 2);
 }
 
-#ifndef _WIN32
 // Esc answered Stop deep down: every level returns at once, and the question shown from
 // the deepest pass fits the same stack.
 TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
   os_doubles::Reset();
   os_doubles::RecordCreateDirectory();
-  stand_in::SetFakeClock(0, 100);  // the keyboard is looked at before every folder
+  os_doubles::UseFakeClock(0, 100);  // the keyboard is looked at before every folder
+  os_doubles::UseConsoleInput();
   os_doubles::OnCreateDirectory([](const char*, int call) {
-    if (call == 10) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+    if (call == 10) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
   });
   const std::string deep = Groups(126) + "{0-ff}";
   size_t use = RunRequest(deep);
   size_t calls = os_doubles::Calls().size();
   os_doubles::Reset();
-  stand_in::UseRealClock();
   EXPECT_EQ(10u, calls);
   EXPECT_EQ(1, std::count_if(host.trace.begin(), host.trace.end(), [](const std::string& line) {
               return line.find("|m11|10 m19 256, 10 m22|") != std::string::npos;
@@ -192,6 +189,5 @@ TEST_F(StackTest, AStopInsideTheDeepestRequestReturnsCleanly) {
   EXPECT_EQ(fake_trace::redrawOther, host.trace.back()) << "the request ran to its refresh";
   EXPECT_LT(use, smallStack / 2);
 }
-#endif
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A request the user watches and stops: progress past half a second, Esc and its
-// question, failures counted instead of shown, and their summary. The stand-in's fake
-// clock and console input make the timing and the keys exact (Linux build only).
+// question, failures counted instead of shown, and their summary. The fake clock and the
+// console input queue of os_doubles make the timing and the keys exact, in both builds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "fake_host.h"
 #include "os_doubles.h"
 #include "scratch_folder.h"
-#include "stand_in.h"
 
 namespace {
 
@@ -29,19 +28,17 @@ class WatchAndStopTest : public ::testing::Test {
   // before every folder, so that a key pressed during one call is seen before the next.
   static void Arm(int at) {
     os_doubles::Reset();
-    stand_in::ConsoleInput().clear();
-    stand_in::SetFakeClock(1000, 100);
+    os_doubles::UseConsoleInput();
+    os_doubles::UseFakeClock(1000, 100);
     calls = 0;
     escapeAt = at;
     os_doubles::OnCreateDirectory([](const char*, int call) {
       calls = call;
-      if (call == escapeAt) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+      if (call == escapeAt) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
     });
   }
   void TearDown() override {
     os_doubles::Reset();
-    stand_in::UseRealClock();
-    stand_in::ConsoleInput().clear();
   }
 
   void Run(const std::string& typed) {
@@ -71,9 +68,9 @@ int WatchAndStopTest::escapeAt;
 TEST_F(WatchAndStopTest, ProgressShowsPastHalfASecondAndAtMostEvery200ms) {
   std::vector<DWORD> shown;
   host.onMessage = [&] {
-    if (IsProgress(host.trace.back())) shown.push_back(stand_in::ClockReading());
+    if (IsProgress(host.trace.back())) shown.push_back(os_doubles::ClockReading());
   };
-  stand_in::SetFakeClock(1000, 10);
+  os_doubles::UseFakeClock(1000, 10);
   Run("{000-299}");
   ASSERT_FALSE(shown.empty());
   EXPECT_GE(shown.front(), 1000u + 500u);
@@ -94,7 +91,7 @@ TEST_F(WatchAndStopTest, ProgressShowsPastHalfASecondAndAtMostEvery200ms) {
 
   // A request done within half a second shows none.
   host.trace.clear();
-  stand_in::SetFakeClock(1000, 10);
+  os_doubles::UseFakeClock(1000, 10);
   Run("{a;b;c}");
   EXPECT_EQ(0, std::count_if(host.trace.begin(), host.trace.end(), IsProgress));
 }
@@ -120,8 +117,8 @@ TEST_F(WatchAndStopTest, EscAnsweredStopEndsTheRequestWithItsRefresh) {
     local.panelFromFolder = true;
     local.currentItem = 5;
     Arm(c.escapeAt);
-    stand_in::SetFakeClock(1000, c.clockStep);
-    if (c.escapeAt < 0) stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+    os_doubles::UseFakeClock(1000, c.clockStep);
+    if (c.escapeAt < 0) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
     local.typed = "{000-099}";
     OpenPlugin(0, 0);
     EXPECT_EQ(c.calls, calls) << c.what;
@@ -140,7 +137,7 @@ TEST_F(WatchAndStopTest, EscAtTheLastFolderLeavesNothingToStop) {
   Run("{a;b;c}");
   EXPECT_EQ(3, calls);
   EXPECT_EQ(std::vector<std::string>{}, Messages());
-  ASSERT_EQ(1u, stand_in::ConsoleInput().size()) << "the Esc stays for the host";
+  ASSERT_EQ(1u, os_doubles::ConsoleInput().size()) << "the Esc stays for the host";
   EXPECT_EQ(redrawOther, host.trace.back());
 }
 
@@ -179,12 +176,12 @@ TEST_F(WatchAndStopTest, AFailureMessageClosedByEscAsksTheQuestion) {
 }
 
 TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
-  stand_in::ConsoleInput() = {KeyEvent('A'), KeyEvent('A', false), KeyEvent(VK_ESCAPE, false), KeyEvent(VK_ESCAPE),
+  os_doubles::ConsoleInput() = {KeyEvent('A'), KeyEvent('A', false), KeyEvent(VK_ESCAPE, false), KeyEvent(VK_ESCAPE),
                               KeyEvent(VK_ESCAPE, false), KeyEvent('B')};
   host.answers = {1};
   Run("{a;b}");
   EXPECT_EQ(2, calls);
-  const std::vector<INPUT_RECORD>& left = stand_in::ConsoleInput();
+  const std::vector<INPUT_RECORD>& left = os_doubles::ConsoleInput();
   ASSERT_EQ(2u, left.size()) << "a key release is no press: the second event is the Esc";
   EXPECT_EQ(VK_ESCAPE, left[0].Event.KeyEvent.wVirtualKeyCode);
   EXPECT_FALSE(left[0].Event.KeyEvent.bKeyDown);
@@ -192,7 +189,7 @@ TEST_F(WatchAndStopTest, KeysAfterTheEscStayForTheHost) {
 }
 
 TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
-  std::vector<INPUT_RECORD>& input = stand_in::ConsoleInput();
+  std::vector<INPUT_RECORD>& input = os_doubles::ConsoleInput();
   for (int i = 0; i < 700; ++i) {
     input.push_back(KeyEvent('A'));
     input.push_back(KeyEvent('A', false));
@@ -203,8 +200,96 @@ TEST_F(WatchAndStopTest, AnEscBehindAFloodOfEventsIsSeen) {
   Run("{0-9}");
   EXPECT_EQ(0, calls);
   EXPECT_EQ(std::vector<std::string>{Question("0 m19 10, 0 m22")}, Messages());
-  ASSERT_EQ(1u, stand_in::ConsoleInput().size());
-  EXPECT_EQ('B', stand_in::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
+  ASSERT_EQ(1u, os_doubles::ConsoleInput().size());
+  EXPECT_EQ('B', os_doubles::ConsoleInput()[0].Event.KeyEvent.wVirtualKeyCode);
+}
+
+// The items of a progress message: the title, "N m9 M", the path, the bar, the hint.
+std::vector<std::string> ProgressItems(const std::string& line) {
+  std::vector<std::string> items;
+  size_t start = line.find("items=") + 6;
+  size_t end = line.rfind(" buttons=");
+  for (size_t bar; (bar = line.find('|', start)) < end; start = bar + 1)
+    items.push_back(line.substr(start, bar - start));
+  items.push_back(line.substr(start, end - start));
+  return items;
+}
+
+// The bar has 40 cells, as many of them full as the share of the paths done.
+TEST_F(WatchAndStopTest, TheBarFillsItsFortyCellsByTheShareDone) {
+  os_doubles::UseFakeClock(1000, 10);
+  Run("{000-299}");
+  size_t seen = 0;
+  for (const std::string& line : host.trace) {
+    if (!IsProgress(line)) continue;
+    std::vector<std::string> items = ProgressItems(line);
+    ASSERT_EQ(5u, items.size()) << line;
+    unsigned long done = std::stoul(items[1]);
+    const std::string& bar = items[3];
+    ASSERT_EQ(40u, bar.size()) << line;
+    size_t full = static_cast<size_t>(std::count(bar.begin(), bar.end(), '\xDB'));
+    EXPECT_EQ(done * 40 / 300, full) << line;
+    EXPECT_EQ(std::string(full, '\xDB') + std::string(40 - full, '\xB0'), bar) << line;
+    ++seen;
+  }
+  EXPECT_GE(seen, 10u);
+}
+
+// The path being made is shown whole up to 60 characters, and only a longer one is
+// shortened to them.
+TEST_F(WatchAndStopTest, APathOfSixtyCharactersIsShownWhole) {
+  for (size_t length : {60u, 61u}) {
+    ScratchFolder fresh;
+    host.trace.clear();
+    Arm(0);
+    const std::string stem(length - 2, 'p');
+    Run(stem + "{00-19}");
+    auto progress = std::find_if(host.trace.begin(), host.trace.end(), IsProgress);
+    ASSERT_NE(host.trace.end(), progress) << length;
+    const std::string shown = ProgressItems(*progress)[2];
+    EXPECT_EQ(60u, shown.size()) << shown;
+    if (length == 60)
+      EXPECT_EQ(stem, shown.substr(0, stem.size())) << shown;
+    else
+      EXPECT_NE(std::string::npos, shown.find("...")) << shown;
+  }
+}
+
+// Once the question closes, the progress box it covered is drawn again at once, before
+// the next folder, whatever the time since its last drawing.
+TEST_F(WatchAndStopTest, ProgressIsRedrawnAtOnceAfterTheQuestion) {
+  host.answers = {1};
+  Arm(21);  // seen one folder after a drawing of the box
+  os_doubles::UseFakeClock(1000, 60);
+  std::vector<std::string> events;
+  host.onMessage = [&] {
+    const std::string& line = host.trace.back();
+    events.push_back(IsQuestion(line) ? "question" : IsProgress(line) ? "progress" : "other");
+  };
+  static std::vector<std::string>* sequence;
+  sequence = &events;
+  os_doubles::OnCreateDirectory([](const char*, int call) {
+    calls = call;
+    sequence->push_back("folder");
+    if (call == escapeAt) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+  });
+  Run("{00-39}");
+  auto question = std::find(events.begin(), events.end(), "question");
+  ASSERT_NE(events.end(), question);
+  // The box was drawn just before the Esc: a redraw waiting for its interval would come
+  // only after the next folder.
+  ASSERT_EQ("progress", *(question - 2)) << "the box was up when Esc was pressed";
+  ASSERT_NE(events.end(), question + 1);
+  EXPECT_EQ("progress", *(question + 1));
+}
+
+// With "Go on without messages", even a single failure after it is summed up at the end.
+TEST_F(WatchAndStopTest, ASingleFailureNotShownIsSummedUp) {
+  host.answers = {2};
+  Arm(1);
+  Run("{a;b;c<;d}");
+  EXPECT_EQ(4, calls);
+  EXPECT_EQ((std::vector<std::string>{Question("1 m18 4, 1 m12"), Summary(1, "c<", 123)}), Messages());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "text.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <regex>
 #include <stdexcept>
+
+#include "code_pages.h"
 
 namespace console_test {
 
@@ -47,19 +47,9 @@ std::optional<std::string> ToAnsi(const Text& text) {
 }
 
 Text FromOem(const std::string& bytes) {
-  iconv_t conversion = iconv_open("UTF-8", "IBM437");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv for IBM437");
-  std::string input = bytes;
-  std::string output(bytes.size() * 4 + 4, '\0');
-  char* in = input.data();
-  char* out = output.data();
-  size_t inLeft = input.size();
-  size_t outLeft = output.size();
-  size_t result = iconv(conversion, &in, &inLeft, &out, &outLeft);
-  iconv_close(conversion);
-  if (result == static_cast<size_t>(-1)) throw std::runtime_error("not IBM437: " + bytes);
-  output.resize(output.size() - outLeft);
-  return FromUtf8(output);
+  std::optional<std::string> utf8 = host_files::ConvertCodePage(bytes, "IBM437", "UTF-8");
+  if (!utf8) throw std::runtime_error("not IBM437: " + bytes);
+  return FromUtf8(*utf8);
 }
 
 Text FromUtf8(const std::string& bytes) {

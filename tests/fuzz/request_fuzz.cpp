@@ -95,10 +95,10 @@ void CheckCall(const char* name, int) {
 // Looks at the console input with the module: after enough calls, or enough paths that
 // make none (blank paths and roots), Esc is pressed, and the question will get Stop.
 void PressEscapeInTime() {
-  if (escapePressed || (calls < maxCalls && stand_in::ClockReading() < escapeTime)) return;
+  if (escapePressed || (calls < maxCalls && os_doubles::ClockReading() < escapeTime)) return;
   escapePressed = true;
   theHost->answers.clear();  // the question gets the first button: Stop
-  stand_in::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+  os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
 }
 
 }  // namespace
@@ -141,9 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = input.ConsumeIntegralInRange<int>(0, 4); i > 0; --i)
     host.answers.push_back(input.ConsumeIntegralInRange<int32_t>(-1, 2));
   // Every reading of the clock is 25 ms on: the keyboard is looked at every few calls.
-  stand_in::SetFakeClock(0, 25);
-  stand_in::ConsoleInput().clear();
-  stand_in::SetConsoleInputFeeder(PressEscapeInTime);
+  os_doubles::UseFakeClock(0, 25);
+  os_doubles::UseConsoleInput();
+  os_doubles::SetConsoleInputFeeder(PressEscapeInTime);
   escapePressed = false;
 
   calls = 0;
@@ -167,7 +167,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            host.trace);
   }
   os_doubles::Reset();
-  stand_in::UseRealClock();
-  stand_in::SetConsoleInputFeeder(nullptr);
   return 0;
 }

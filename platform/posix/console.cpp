@@ -1,0 +1,113 @@
+// The console over POSIX: standard output and standard error are the descriptors 1 and 2,
+// a terminal is a console, and SIGINT and SIGQUIT are Ctrl+C and Ctrl+Break. There is no
+// console input buffer: its calls fail as they do for a program without a console (a
+// host or a test puts its own in their places through the `os` table).
+#ifndef _WIN32
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform.h"
+
+namespace {
+
+const ULONG_PTR firstStreamHandle = 0x10;  // and the descriptor after it
+
+int DescriptorOf(HANDLE handle) {
+  ULONG_PTR value = reinterpret_cast<ULONG_PTR>(handle);
+  if (value != firstStreamHandle + 1 && value != firstStreamHandle + 2) return -1;
+  return static_cast<int>(value - firstStreamHandle);
+}
+
+PHANDLER_ROUTINE controlHandler = nullptr;
+
+DWORD ControlEventOf(int signalNumber) {
+  return signalNumber == SIGQUIT ? CTRL_BREAK_EVENT : CTRL_C_EVENT;
+}
+
+// The handler's FALSE lets the signal end the process, as the system's own handler would.
+void OnStopSignal(int signalNumber) {
+  if (controlHandler != nullptr && controlHandler(ControlEventOf(signalNumber))) return;
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void Catch(int signalNumber, bool catching) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = catching ? OnStopSignal : SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, nullptr);
+}
+
+BOOL NoConsoleInput(LPDWORD count) {
+  if (count) *count = 0;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+HANDLE WINAPI GetStdHandle(DWORD which) {
+  if (which == STD_OUTPUT_HANDLE) return reinterpret_cast<HANDLE>(firstStreamHandle + 1);
+  if (which == STD_ERROR_HANDLE) return reinterpret_cast<HANDLE>(firstStreamHandle + 2);
+  return INVALID_HANDLE_VALUE;
+}
+
+BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode) {
+  int descriptor = DescriptorOf(handle);
+  if (descriptor < 0 || isatty(descriptor) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (mode) *mode = 0;
+  return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+  if (written) *written = 0;
+  int descriptor = DescriptorOf(handle);
+  if (descriptor < 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ssize_t put;
+  do put = write(descriptor, data, size);
+  while (put < 0 && errno == EINTR);
+  if (put < 0) {
+    SetLastError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (written) *written = static_cast<DWORD>(put);
+  return TRUE;
+}
+
+BOOL WINAPI SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add) {
+  controlHandler = add ? handler : nullptr;
+  Catch(SIGINT, controlHandler != nullptr);
+  Catch(SIGQUIT, controlHandler != nullptr);
+  return TRUE;
+}
+
+BOOL WINAPI WriteConsoleInputA(HANDLE, const INPUT_RECORD*, DWORD, LPDWORD written) {
+  return NoConsoleInput(written);
+}
+
+BOOL WINAPI GetNumberOfConsoleInputEvents(HANDLE, LPDWORD count) { return NoConsoleInput(count); }
+
+BOOL WINAPI PeekConsoleInputA(HANDLE, INPUT_RECORD*, DWORD, LPDWORD read) {
+  return NoConsoleInput(read);
+}
+
+BOOL WINAPI ReadConsoleInputA(HANDLE, INPUT_RECORD*, DWORD, LPDWORD read) {
+  return NoConsoleInput(read);
+}
+
+}  // extern "C"
+
+#endif

@@ -1,0 +1,196 @@
+// Files over POSIX: CreateDirectoryA and GetFileAttributesA, with each backslash taken as a
+// path separator and names compared without letter case, as a Windows file system does.
+#ifndef _WIN32
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "posix_parts.h"
+#include "stand_in.h"
+
+namespace {
+
+// The folder that paths from the drive root resolve under; empty for none.
+std::string& DriveRoot() {
+  static std::string folder;
+  return folder;
+}
+
+DWORD WindowsCodeOf(int error) {
+  switch (error) {
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOENT:
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    default: return ERROR_INVALID_NAME;
+  }
+}
+
+// The characters a Windows name may not hold, the control characters 1 to 31 among them.
+bool HasReservedCharacter(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20) return true;
+  return name.find_first_of("<>\"|?*") != std::string::npos;
+}
+
+// As Wine does: a folder along the path loses its trailing dots, the last component its
+// trailing dots and spaces.
+std::string StripComponentEnds(const std::string& component, bool last) {
+  if (component == "." || component == "..") return component;
+  size_t end = component.find_last_not_of(last ? ". " : ".");
+  return end == std::string::npos ? std::string() : component.substr(0, end + 1);
+}
+
+// Turns a Windows name into a POSIX path, or gives the Windows error that refuses it.
+DWORD ToPosixPath(const std::string& name, std::string& path) {
+  std::string rest = name;
+  std::string root;
+  bool rooted = false;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    rest = rest.substr(2);
+    rooted = true;
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    rooted = true;
+  }
+  if (rest.find(':') != std::string::npos) return ERROR_INVALID_NAME;
+  if (rooted) {
+    if (DriveRoot().empty()) return ERROR_ACCESS_DENIED;
+    root = DriveRoot() + "/";
+  }
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t stop = rest.find_first_of("\\/", start);
+    if (stop == std::string::npos) stop = rest.size();
+    components.push_back(rest.substr(start, stop - start));
+    start = stop + 1;
+  }
+  while (components.size() > 1 && components.back().empty()) components.pop_back();
+  std::string joined;
+  for (size_t i = 0; i < components.size(); ++i) {
+    std::string component = StripComponentEnds(components[i], i + 1 == components.size());
+    if (component.empty()) continue;
+    if (!joined.empty()) joined += '/';
+    joined += component;
+  }
+  if (joined.empty()) {
+    // Nothing but dots and spaces: the name is the current folder (or the root) itself.
+    if (!rooted && components.size() == 1 && components[0].empty()) return ERROR_PATH_NOT_FOUND;
+    joined = ".";
+  }
+  path = root + joined;
+  return ERROR_SUCCESS;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size(); ++i) {
+    if (b[i] == 0 || posix_parts::FoldedNameByte(static_cast<unsigned char>(a[i])) !=
+                         posix_parts::FoldedNameByte(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return b[i] == 0;
+}
+
+// Windows names ignore letter case: an entry that differs only in case is already there.
+bool ExistsIgnoringCase(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* folder = opendir(parent.c_str());
+  if (folder == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(folder)) {
+    if (SameIgnoringCase(name, entry->d_name)) {
+      found = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return found;
+}
+
+// Windows finds a folder along a path whatever its letter case: the path with each of them
+// named as it is on disk.
+std::string WithFoldersAsNamed(const std::string& path) {
+  std::string resolved = path.compare(0, 1, "/") == 0 ? "/" : "";
+  size_t start = resolved.size();
+  for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
+    std::string name = path.substr(start, slash - start);
+    if (DIR* folder = opendir(resolved.empty() ? "." : resolved.c_str())) {
+      std::string match;
+      while (dirent* entry = readdir(folder)) {
+        if (name == entry->d_name) {
+          match = name;
+          break;
+        }
+        if (match.empty() && SameIgnoringCase(name, entry->d_name)) match = entry->d_name;
+      }
+      closedir(folder);
+      if (!match.empty()) name = match;
+    }
+    resolved += name + "/";
+  }
+  return resolved + path.substr(start);
+}
+
+DWORD MakeDirectory(const std::string& name) {
+  if (name.empty()) return ERROR_PATH_NOT_FOUND;
+  if (HasReservedCharacter(name)) return ERROR_INVALID_NAME;
+  if (name.size() >= MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
+  std::string path;
+  DWORD refused = ToPosixPath(name, path);
+  if (refused != ERROR_SUCCESS) return refused;
+  path = WithFoldersAsNamed(path);
+  if (ExistsIgnoringCase(path)) return ERROR_ALREADY_EXISTS;
+  if (mkdir(path.c_str(), 0777) == 0) return ERROR_SUCCESS;
+  return WindowsCodeOf(errno);
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
+  DWORD code = MakeDirectory(name ? name : "");
+  if (code == ERROR_SUCCESS) return TRUE;
+  SetLastError(code);
+  return FALSE;
+}
+
+// Names are found as CreateDirectoryA finds them: whatever the letter case of each.
+DWORD WINAPI GetFileAttributesA(LPCSTR name) {
+  std::string path;
+  DWORD refused = ToPosixPath(name ? name : "", path);
+  if (refused == ERROR_SUCCESS) {
+    path = WithFoldersAsNamed(path + "/");  // the last name too
+    path.pop_back();
+  }
+  struct stat status;
+  if (refused != ERROR_SUCCESS || stat(path.c_str(), &status) != 0) {
+    SetLastError(refused != ERROR_SUCCESS ? refused : ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+}  // extern "C"
+
+namespace stand_in {
+
+void SetDriveRoot(const std::string& folder) { DriveRoot() = folder; }
+
+}  // namespace stand_in
+
+#endif

@@ -1,0 +1,261 @@
+// The console program run in the test's own process, its system calls the doubles of
+// os_doubles: which streams are consoles, what each write gets, the stop keys, the clock.
+// The program keeps its state for the life of a process, as a program does, so each run
+// is made in a child process of its own (a death test), which hands back a report.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "os_calls.h"
+#include "os_doubles.h"
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char reportVariable[] = "DORVIK_CONSOLE_RUN_REPORT";
+const char folderVariable[] = "DORVIK_CONSOLE_RUN_FOLDER";
+
+#ifdef _WIN32
+const char* const lineEnd = "\r\n";
+#else
+const char* const lineEnd = "\n";
+#endif
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  return text;
+}
+
+struct Report {
+  int status = -1;
+  std::vector<os_doubles::StreamWrite> writes;
+  std::vector<std::string> notes;  // what a setup's observers saw
+  std::string tree;  // what the run left in its folder
+
+  std::string Written(int stream) const {
+    std::string text;
+    for (const os_doubles::StreamWrite& write : writes)
+      if (write.stream == stream) text += write.text;
+    return text;
+  }
+  // Both streams as one pipe would get them.
+  std::string Interleaved() const {
+    std::string text;
+    for (const os_doubles::StreamWrite& write : writes) text += write.text;
+    return text;
+  }
+};
+
+std::vector<std::string> notes;  // the child's
+
+void Note(const std::string& note) { notes.push_back(note); }
+
+void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+void WriteReport(const std::string& path, int status) {
+  std::ofstream out(path, std::ios::binary);
+  out << status << "\n" << os_doubles::Writes().size() << "\n";
+  for (const os_doubles::StreamWrite& write : os_doubles::Writes())
+    out << write.stream << " " << write.console << " " << write.text.size() << "\n" << write.text;
+  out << notes.size() << "\n";
+  for (const std::string& note : notes) out << note << "\n";
+}
+
+Report ReadReport(const std::string& path) {
+  Report report;
+  std::ifstream in(path, std::ios::binary);
+  size_t count = 0;
+  in >> report.status >> count;
+  for (size_t i = 0; i < count; ++i) {
+    os_doubles::StreamWrite write;
+    size_t size = 0;
+    in >> write.stream >> write.console >> size;
+    in.get();
+    write.text.resize(size);
+    in.read(&write.text[0], static_cast<std::streamsize>(size));
+    report.writes.push_back(write);
+  }
+  in >> count;
+  in.get();
+  for (size_t i = 0; i < count; ++i) {
+    std::string note;
+    std::getline(in, note);
+    report.notes.push_back(note);
+  }
+  return report;
+}
+
+// In the child: the program on `arguments` in the test's folder, over the doubles that
+// `setup` puts in place after the streams' (neither a console unless it says otherwise).
+[[noreturn]] void RunChild(const std::vector<std::string>& arguments,
+                           const std::function<void()>& setup) {
+  fs::current_path(std::getenv(folderVariable));
+  os_doubles::Reset();
+  os_doubles::UseConsoleOutput(false, false);
+  os_doubles::UseEnvironment({});
+  setup();
+  std::vector<const char*> texts;
+  for (const std::string& argument : arguments) texts.push_back(argument.c_str());
+  int status = RunConsole(static_cast<int>(texts.size()), texts.data());
+  WriteReport(std::getenv(reportVariable), status);
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+// The program run in a child process, in a fresh current folder of its own. A child that
+// ends otherwise than through the end of RunConsole (`exitStatus`) leaves no report but
+// the tree.
+Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {},
+                  int exitStatus = 0) {
+  ScratchFolder folder;
+  const std::string report = folder.path().string() + ".report";
+  // A child made by re-running this test keeps the parent's folder and report.
+  if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
+    std::remove(report.c_str());
+    SetVariable(reportVariable, report);
+    SetVariable(folderVariable, folder.path().string());
+  }
+  EXPECT_EXIT(RunChild(arguments, setup), ::testing::ExitedWithCode(exitStatus), "");
+  Report result = ReadReport(report);
+  result.tree = FolderTree();
+  std::remove(report.c_str());
+  return result;
+}
+
+class ConsoleRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// A write that fails stops the run with status 1; what was made stays made, and what was
+// listed of it before the failure stays listed.
+TEST_F(ConsoleRunTest, AFailingWriteEndsTheRunWithStatus1AndKeepsWhatWasMade) {
+  // On a console each line goes out at once: the second one fails.
+  Report report = RunProgram({"-v", "a", "b", "c"}, [] {
+    os_doubles::UseConsoleOutput(true, false);
+    os_doubles::FailOutputWrites(2, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"a"}), report.Written(1));
+  EXPECT_NE(std::string::npos, report.Written(2).find("standard output takes no more"))
+      << report.Written(2);
+  EXPECT_EQ("a/\nb/\n", report.tree) << "b was made before its line failed, c never";
+
+  // Into a file the lines wait in a buffer: its one write at the end fails.
+  report = RunProgram({"-v", "a", "b", "c"}, [] { os_doubles::FailOutputWrites(1, ERROR_DISK_FULL); });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ("", report.Written(1));
+  EXPECT_NE(std::string::npos, report.Written(2).find("standard output takes no more"));
+  EXPECT_EQ("a/\nb/\nc/\n", report.tree);
+}
+// A stop key: pressed during the third folder, at once or again right after.
+void PressDuringTheThirdFolder(DWORD key, bool twice) {
+  static DWORD pressed;
+  static bool again;
+  pressed = key;
+  again = twice;
+  os_doubles::UseFakeClock(0, 100);  // the keys are looked at before every folder
+  os_doubles::OnCreateDirectory([](const char*, int call) {
+    if (call != 3) return;
+    PHANDLER_ROUTINE handler = os_doubles::ControlHandler();
+    if (handler == nullptr) return Note("no handler");
+    Note(handler(pressed) ? "taken" : "passed on");
+    if (again) Note(handler(pressed) ? "taken again" : "passed on");
+  });
+}
+
+// The first stop key asks the run to stop before its next folder, with the stop line and
+// status 130; a second one ends the process at once, with 130 too.
+TEST_F(ConsoleRunTest, StopKeys) {
+  for (DWORD key : {static_cast<DWORD>(CTRL_C_EVENT), static_cast<DWORD>(CTRL_BREAK_EVENT)}) {
+    SCOPED_TRACE(key == CTRL_C_EVENT ? "Ctrl+C" : "Ctrl+Break");
+    Report report = RunProgram({"x{1-9}"}, [key] { PressDuringTheThirdFolder(key, false); });
+    EXPECT_EQ(130, report.status);
+    EXPECT_EQ(std::vector<std::string>{"taken"}, report.notes);
+    EXPECT_EQ(0u, report.Written(2).find("dorvik: stopped")) << report.Written(2);
+    EXPECT_EQ("x1/\nx2/\nx3/\n", report.tree);
+
+    report = RunProgram({"x{1-9}"}, [key] { PressDuringTheThirdFolder(key, true); }, 130);
+    EXPECT_EQ("x1/\nx2/\n", report.tree) << "ended within the third folder's call";
+  }
+}
+
+// The progress line is drawn only where standard error is a console that shows nothing
+// else: not with -q, not while the folders or the list go to the same screen.
+TEST_F(ConsoleRunTest, ProgressOnlyWhereNothingElseIsShown) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool outputIsConsole;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {{"x{000-099}"}, true, true},
+      {{"-q", "x{000-099}"}, false, false},
+      {{"-v", "x{000-099}"}, true, false},
+      {{"-v", "x{000-099}"}, false, true},
+      {{"--list", "x{000-099}"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + (c.outputIsConsole ? ", output a console" : ""));
+    Report report = RunProgram(c.arguments, [&c] {
+      os_doubles::UseConsoleOutput(c.outputIsConsole, true);
+      os_doubles::UseFakeClock(0, 100);
+      os_doubles::RecordCreateDirectory();
+    });
+    EXPECT_EQ(0, report.status);
+    EXPECT_EQ(c.drawn, report.Written(2).find(" of 100") != std::string::npos) << report.Written(2);
+  }
+}
+
+TEST_F(ConsoleRunTest, CountOfAQuotedTextIsOne) {
+  EXPECT_EQ(Lines({"1", "3"}), RunProgram({"--count", "\"x{1-3}\"", "x{1-3}"}).Written(1));
+}
+
+// On a console the names are shown as the characters they are: on Windows through the
+// console's UTF-16, from the ANSI code page (1252 here) the names are in.
+TEST_F(ConsoleRunTest, ANonAsciiNameOnTheConsole) {
+  Report report = RunProgram({"-v", "caf\xE9"}, [] { os_doubles::UseConsoleOutput(true, false); });
+  EXPECT_EQ(0, report.status);
+  ASSERT_EQ(1u, report.writes.size());
+#ifdef _WIN32
+  EXPECT_TRUE(report.writes[0].console);
+  EXPECT_EQ("caf\xC3\xA9\r\n", report.writes[0].text);
+#else
+  EXPECT_EQ("caf\xE9\n", report.writes[0].text);
+#endif
+}
+
+// Into one pipe the lines come in the order of what happened.
+TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {
+  Report report = RunProgram({"-v", "a", "b", "c"},
+                             [] { os_doubles::FailCreateDirectory(2, ERROR_ACCESS_DENIED, false); });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"a", "dorvik: cannot create \"b\": Access denied (5)", "c"}), report.Interleaved());
+}
+
+TEST_F(ConsoleRunTest, NothingIsListedAfterAStop) {
+  Report report = RunProgram({"--list", "x{1-9}"},
+                             [] { os_doubles::UseEnvironment({{"DORVIK_TEST_STOP_AFTER", "3"}}); });
+  EXPECT_EQ(130, report.status);
+  EXPECT_EQ(Lines({"x1", "x2", "x3"}), report.Written(1));
+  EXPECT_EQ(Lines({"dorvik: stopped; 3 paths listed"}), report.Written(2));
+}
+
+}  // namespace
