@@ -220,6 +220,9 @@ TEST(ExpandPattern, SteppedValuesAgreeWithPlainFormatting) {
       // Widths that change: 9 to 10, 99 to 100, f to 10, FF to 100, padded or not.
       "8-12", "08-11", "95-105", "0998-1001", "e-11", "E-11", "0e-101", "FF-100", "ff-0100",
       "fffe-10001", "9-a", "9-A",
+      // Padded wider than any number: 9 to 10 inside 90 digits.
+      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000009-11",
+      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000e-11",
       // Past 7fffffff: the 32-bit pattern, and from ffffffff round to 0 at any width.
       "80000000-80000011", "fffffff0-11", "FFFFFFF0-F", "0fffffffe-2", "00000000fffffffd-1",
       // Reversed bounds.

@@ -45,7 +45,7 @@ inline void ForEachValue(const std::string& element, const std::function<bool(co
     int32_t high = 0;
     auto numbers = [&](const char* format) {
       if (low > high) std::swap(low, high);
-      char text[64];
+      char text[maxPath + 32];  // a width of up to 259
       for (int64_t n = low; n <= high; ++n) {
         std::snprintf(text, sizeof text, format, width, static_cast<uint32_t>(n));
         if (!take(text)) return;
