@@ -1,6 +1,5 @@
 #include "pattern.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "create_path.h"
@@ -69,6 +68,7 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
   CopyChars(firstBound, sizeof firstBound, workCopy, static_cast<size_t>(separator));
   CopyText(secondBound, sizeof secondBound, workCopy + separator + 1);
   range->width = static_cast<int>(std::strlen(firstBound));
+  range->capitals = false;  // a hexadecimal range's alone
   if (IsDecimalText(firstBound) && IsDecimalText(secondBound)) {
     range->kind = DecimalRange;
     return ReadDecimal(firstBound, &range->low) && ReadDecimal(secondBound, &range->high);
@@ -124,11 +124,22 @@ int FormatValue(const ElementValues& range, int32_t number, char* value, size_t 
     return number == 0 ? 0 : 1;
   }
   // A negative hexadecimal value prints its 32-bit pattern.
-  int written = range.kind == DecimalRange
-                    ? std::snprintf(value, size, "%0*d", range.width, number)
-                    : std::snprintf(value, size, range.capitals ? "%0*X" : "%0*x", range.width,
-                                    static_cast<unsigned>(number));
-  return written >= 0 && static_cast<size_t>(written) < size ? written : -1;
+  uint32_t rest = static_cast<uint32_t>(number);
+  uint32_t base = range.kind == DecimalRange ? 10 : 16;
+  char ten = range.capitals ? 'A' : 'a';
+  char digits[32];  // the lowest first
+  size_t count = 0;
+  do {
+    uint32_t digit = rest % base;
+    digits[count++] = static_cast<char>(digit < 10 ? '0' + digit : ten + (digit - 10));
+    rest /= base;
+  } while (rest != 0);
+  size_t length = static_cast<size_t>(range.width) > count ? static_cast<size_t>(range.width) : count;
+  if (length >= size) return -1;
+  std::memset(value, '0', length - count);  // as wide as the first bound, zeros first
+  for (size_t i = 0; i < count; ++i) value[length - 1 - i] = digits[i];
+  value[length] = 0;
+  return static_cast<int>(length);
 }
 
 // Adds one to the decimal digits in place; false when the carry runs out of the first
