@@ -162,6 +162,7 @@ int MakeAll(uint64_t total) {
 
 int Run(int count, const char* const* arguments) {
   if (!ReadOptions(count, arguments, &options)) return exitRefused;
+  if (options.print0) EndPathsWithNul();
   if (options.action == ActionHelp) {
     WriteHelp();
     return exitDone;

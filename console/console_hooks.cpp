@@ -44,17 +44,12 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
 
 // One line on standard output, after `fate` and a tab when given; a stream that takes no
 // more stops the run.
-void WritePathLine(Request* request, const char* path, const char* fate = nullptr) {
+void WritePathLine(Request* request, const char* path, size_t length, const char* fate = nullptr) {
   if (fate != nullptr) {
     AddText(StandardOutput, fate);
     AddText(StandardOutput, "\t");
   }
-  AddText(StandardOutput, path);
-  if (RunOf(request)->options->print0)
-    EndWithNul(StandardOutput);
-  else
-    EndLine(StandardOutput);
-  if (OutputFailed(StandardOutput)) {
+  if (!AddLine(StandardOutput, path, length)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
   }
@@ -85,25 +80,25 @@ void NoteFolderMade(Request* request, const char* name) {
     run->journalLost = true;
     request->stop = true;
   }
-  if (run->options->verbose) WritePathLine(request, name);
+  if (run->options->verbose) WritePathLine(request, name, std::strlen(name));
   CountTowardsStop(request, run->foldersMade);
 }
 
-void ListConsolePath(Request* request, const char* path) {
+void ListConsolePath(Request* request, const char* path, size_t length) {
   ConsoleRun* run = RunOf(request);
   ++run->pathsListed;
-  WritePathLine(request, path);
+  WritePathLine(request, path, length);
   CountTowardsStop(request, run->pathsListed);
 }
 
 // --dry-run: the path's fate instead of its folders.
-void PlanConsolePath(Request* request, const char* path) {
+void PlanConsolePath(Request* request, const char* path, size_t length) {
   ConsoleRun* run = RunOf(request);
   PathFate fate = FateOfPath(path);
   if (fate == FateNone) return;
   ++run->fates[fate];
   ++run->pathsListed;
-  WritePathLine(request, path, FateWord(fate));
+  WritePathLine(request, path, length, FateWord(fate));
   CountTowardsStop(request, run->pathsListed);
 }
 

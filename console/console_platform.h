@@ -16,8 +16,9 @@ extern const char lineEnd[];
 // Whether the stream is a console, as against a file or a pipe.
 bool StreamIsConsole(OutputStream stream);
 
-// Writes `length` bytes of ANSI text; on a console, as the characters they stand for.
-// False when the stream took less than all of them.
+// Writes `length` bytes of ANSI text; on a console (as StreamIsConsole last found the
+// stream), as the characters they stand for. False when the stream took less than all
+// of them.
 bool WriteStream(OutputStream stream, const char* text, size_t length);
 
 // Has `onStop` called, on any thread, at each Ctrl+C and Ctrl+Break; when it returns

@@ -25,6 +25,10 @@ char errorBytes[errorBufferSize];
 StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize, outputBytes};
 StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, errorBytes};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
+size_t lineEndLength = 0;  // of lineEnd, noted at the start
+char lineEndBytes[2];      // lineEnd, of one or two characters, for a copy of fixed size
+size_t pathEndLength = 0;  // how AddLine ends its lines: lineEnd, or a NUL
+char pathEndBytes[2];
 
 StreamBuffer* BufferOf(OutputStream stream) {
   return stream == StandardOutput ? &outputBuffer : &errorBuffer;
@@ -62,9 +66,17 @@ void WriteSpaces(size_t count) {
   AppendBytes(&errorBuffer, spaces, count < sizeof spaces ? count : sizeof spaces);
 }
 
+// Whole lines only wait in standard output's buffer, so that a line is never cut at its
+// end in the middle of the stream: the buffer goes out once the next line may not fit.
+bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->used < MAX_PATH + 2; }
+
 }  // namespace
 
 void StartOutput() {
+  lineEndLength = std::strlen(lineEnd);
+  std::memcpy(lineEndBytes, lineEnd, lineEndLength < 2 ? lineEndLength : 2);
+  pathEndLength = lineEndLength;
+  std::memcpy(pathEndBytes, lineEndBytes, sizeof pathEndBytes);
   outputBuffer.console = StreamIsConsole(StandardOutput);
   errorBuffer.console = StreamIsConsole(StandardError);
 }
@@ -90,17 +102,37 @@ void EndWith(OutputStream stream, const char* end, size_t length) {
   BeginLine(buffer);
   AppendBytes(buffer, end, length);
   buffer->lineOpen = false;
-  // Only whole lines wait in standard output's buffer, so that the one after them can
-  // never be cut at its end.
-  if (stream == StandardError || buffer->console || buffer->size - buffer->used < MAX_PATH + 2)
-    FlushBuffer(buffer);
+  if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
 }
 
 }  // namespace
 
-void EndLine(OutputStream stream) { EndWith(stream, lineEnd, std::strlen(lineEnd)); }
+void EndLine(OutputStream stream) { EndWith(stream, lineEnd, lineEndLength); }
 
-void EndWithNul(OutputStream stream) { EndWith(stream, "", 1); }
+// The list's lines come here. A line on standard output that is not a console, with no
+// line begun and room for it and the next, is two copies (the end's of its two bytes at
+// most); the rest as AddText and EndLine.
+bool AddLine(OutputStream stream, const char* text, size_t length) {
+  StreamBuffer* buffer = BufferOf(stream);
+  size_t lineLength = length + pathEndLength;
+  if (stream == StandardError || buffer->console || buffer->lineOpen ||
+      buffer->size - buffer->used < lineLength + MAX_PATH + 2) {
+    BeginLine(buffer);
+    AppendBytes(buffer, text, length);
+    EndWith(stream, pathEndBytes, pathEndLength);
+    return !buffer->failed;
+  }
+  char* end = buffer->bytes + buffer->used;
+  std::memcpy(end, text, length);
+  std::memcpy(end + length, pathEndBytes, sizeof pathEndBytes);  // the room is there
+  buffer->used += lineLength;
+  return !buffer->failed;
+}
+
+void EndPathsWithNul() {
+  pathEndLength = 1;
+  std::memset(pathEndBytes, 0, sizeof pathEndBytes);
+}
 
 void FlushOutput() {
   FlushBuffer(&outputBuffer);

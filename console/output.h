@@ -18,8 +18,11 @@ void AddNumber(OutputStream stream, uint64_t number);
 // Ends the current line. A line on standard error or on a console goes out at once;
 // standard output's lines otherwise when its buffer is full, and at FlushOutput.
 void EndLine(OutputStream stream);
-// Ends it with a NUL instead of a line end, for tools that read NUL-separated names.
-void EndWithNul(OutputStream stream);
+// Appends the `length` bytes of `text` and ends the line as the paths' lines end, with a
+// line end or, after EndPathsWithNul, a NUL; false once a write to the stream has failed.
+bool AddLine(OutputStream stream, const char* text, size_t length);
+// From now on AddLine ends its lines with a NUL, for tools that read NUL-separated names.
+void EndPathsWithNul();
 void FlushOutput();
 // Whether a write to the stream has failed; nothing more is written to it then.
 bool OutputFailed(OutputStream stream);

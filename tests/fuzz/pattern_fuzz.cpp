@@ -1,6 +1,7 @@
 // Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a request that
 // only checks each path that reaches it. The sanitizers catch memory errors and undefined behaviour;
-// the checks below catch a path the engine should never form.
+// the checks below catch a path the engine should never form, and any path, order or
+// byte other than the plain expansion's (tests/plain_expansion.h).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,23 +11,26 @@
 
 #include "create_path.h"
 #include "pattern.h"
+#include "plain_expansion.h"
 
 namespace {
 
 // A range such as {0-7fffffff} names billions of paths, each formed the same way; the
 // first ones show all there is to see, so a run stops the request early.
 constexpr size_t maxPaths = 500;
-size_t pathCount = 0;
+std::vector<std::string> paths;
 
 [[noreturn]] void Fail(const char* what, const char* path) {
   std::fprintf(stderr, "%s: \"%s\" (%zu characters)\n", what, path, std::strlen(path));
   std::abort();
 }
 
-void Check(Request* request, const char* path) {
-  if (std::strlen(path) > 259) Fail("path over 259 characters", path);
+void Check(Request* request, const char* path, size_t length) {
+  if (std::strlen(path) != length) Fail("path of another length than told", path);
+  if (length > 259) Fail("path over 259 characters", path);
   if (std::strchr(path, '{') != nullptr) Fail("path with an opening brace", path);
-  if (++pathCount >= maxPaths) request->stop = true;
+  paths.push_back(path);
+  if (paths.size() >= maxPaths) request->stop = true;
 }
 
 }  // namespace
@@ -37,13 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> text(data, data + size);
   text.push_back(0);
   const std::string before(text.data());
-  pathCount = 0;
+  paths.clear();
   Request request = {};
   request.listPath = Check;
   StartRequest(&request, 0);
   ExpandPattern(&request, text.data());
-  if (pathCount == 0) Fail("no path at all", before.c_str());
-  if (pathCount > maxPaths) Fail("the expansion went on after a stop", before.c_str());
+  if (paths.empty()) Fail("no path at all", before.c_str());
+  if (paths.size() > maxPaths) Fail("the expansion went on after a stop", before.c_str());
   if (before != text.data()) Fail("the text was changed", before.c_str());
+  if (paths != plain::Expand(before, maxPaths)) Fail("paths other than the plain expansion's", before.c_str());
   return 0;
 }
