@@ -5,6 +5,7 @@
 #include "console.h"
 #include "console_hooks.h"
 #include "console_platform.h"
+#include "create_path.h"
 #include "journal.h"
 #include "line_file.h"
 #include "os_calls.h"
@@ -64,12 +65,11 @@ int CannotRead(DWORD code) {
   return exitRefused;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // A drive's full path, C:\..., or a network one, \\server\share\...
 bool IsFullPath(const char* path) {
-  if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\') return path[3] != 0;
-  return path[0] == '\\' && path[1] == '\\' && path[2] != 0 && path[2] != '\\';
+  if (path[0] == 0 || path[1] == 0 || !IsRootPrefix(path, 2)) return false;
+  if (path[1] == ':') return IsPathSeparator(path[2]) && path[3] != 0;
+  return path[2] != 0 && !IsPathSeparator(path[2]);
 }
 
 // The whole journal read once before anything is removed: its header, and a full path on
