@@ -71,9 +71,12 @@ Found Look(const char* prefix, const std::string& key) {
   DWORD attributes = os.GetFileAttributesA(prefix);
   if (attributes != INVALID_FILE_ATTRIBUTES)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FoundFolder : FoundFile;
+  // The system refuses the name itself; any other answer (not found, or a folder the user
+  // may not look into) is taken for nothing there.
   DWORD code = os.GetLastError();
-  if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return FoundNothing;
-  return FoundRefused;
+  bool refused = code == ERROR_INVALID_NAME || code == ERROR_FILENAME_EXCED_RANGE ||
+                 code == ERROR_BAD_PATHNAME;
+  return refused ? FoundRefused : FoundNothing;
 }
 
 }  // namespace
