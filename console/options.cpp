@@ -89,9 +89,10 @@ bool LooksLikeOption(const char* argument) {
 }
 
 // An option that takes the argument after it: sets it and moves `i` past it. False when
-// the argument names no such option; `missing` when it is the last one.
+// the argument names no such option; `missing` when it is the last one, `twice` when the
+// option was given before.
 bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* options,
-               bool* missing) {
+               bool* missing, bool* twice) {
   const char* argument = arguments[*i];
   const char** value = nullptr;
   if (Is(argument, "--journal")) value = &options->journal;
@@ -99,6 +100,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
   else if (Is(argument, "-f") || Is(argument, "--from")) value = &options->fromFile;
   else return false;
   *missing = *i + 1 == count;
+  *twice = *value != nullptr;
   if (!*missing) *value = arguments[++*i];
   return true;
 }
@@ -142,6 +144,7 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
     const char* argument = arguments[i];
     ConsoleAction action;
     bool missing = false;
+    bool twice = false;
     if (optionsEnded || !LooksLikeOption(argument)) {
       if (!AddTextArgument(argument, options)) return false;
     } else if (Is(argument, "--")) {
@@ -151,8 +154,9 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
         return UsageError("only one of --list, --count, --help and --version, not also",
                           argument);
       options->action = action;
-    } else if (ReadValue(count, arguments, &i, options, &missing)) {
+    } else if (ReadValue(count, arguments, &i, options, &missing, &twice)) {
       if (missing) return UsageError("no file name after", argument);
+      if (twice) return UsageError("one file only for", argument);
     } else if (!ReadFlag(argument, options)) {
       return UsageError("unknown option", argument,
                         "(a text that begins with a hyphen goes after --)");
