@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "create_path.h"
+#include "named_files.h"
 #include "os_calls.h"
 #include "text_buffers.h"
 
@@ -58,8 +59,7 @@ bool IsRefusedName(const char* name, size_t length) {
 // The folder `prefix` as the run would name it: its full path, in capitals.
 std::string KeyOf(const char* prefix) {
   char full[MAX_PATH * 2];
-  DWORD length = os.GetFullPathNameA(prefix, sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) CopyText(full, sizeof full, prefix);
+  if (FullPathOf(prefix, full, sizeof full) == 0) CopyText(full, sizeof full, prefix);
   os.CharUpperA(full);
   return full;
 }
@@ -68,7 +68,7 @@ enum Found { FoundNothing, FoundFolder, FoundFile, FoundRefused };
 
 Found Look(const char* prefix, const std::string& key) {
   if (planned.count(key) != 0) return FoundFolder;
-  DWORD attributes = os.GetFileAttributesA(prefix);
+  DWORD attributes = AttributesOf(prefix);
   if (attributes != INVALID_FILE_ATTRIBUTES)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FoundFolder : FoundFile;
   // The system refuses the name itself; any other answer (not found, or a folder the user

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "console_platform.h"
 #include "line_file.h"
+#include "named_files.h"
 #include "numbers.h"
 #include "os_calls.h"
 #include "output.h"
@@ -49,8 +50,7 @@ HANDLE MakeSpillFile(DWORD* code) {
     FormatNumber(tick + attempt, number, sizeof number);
     AppendText(name, sizeof name, number);
     AppendText(name, sizeof name, ".tmp");
-    HANDLE handle = os.CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE handle = CreateTemporary(name);
     if (handle != INVALID_HANDLE_VALUE) return handle;
     *code = os.GetLastError();
     if (*code != ERROR_FILE_EXISTS && *code != ERROR_ALREADY_EXISTS) break;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
@@ -44,8 +45,7 @@ bool WriteLine(const char* text) {
 bool OpenJournal(const char* name) {
   journal.name = name;
   journal.failed = false;
-  journal.handle = os.CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  journal.handle = CreateAnew(name);
   if (journal.handle == INVALID_HANDLE_VALUE) {
     WriteJournalFailure("cannot write the journal", os.GetLastError());
     return false;
@@ -60,10 +60,9 @@ bool JournalOpen() { return journal.handle != INVALID_HANDLE_VALUE; }
 bool NoteInJournal(const char* name) {
   if (journal.failed) return false;
   char full[MAX_PATH + 1];
-  DWORD length = os.GetFullPathNameA(name, sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) {
+  if (FullPathOf(name, full, sizeof full) == 0) {
     WriteJournalFailure("cannot write the full path of a folder made into the journal",
-                        length == 0 ? os.GetLastError() : ERROR_FILENAME_EXCED_RANGE);
+                        os.GetLastError());
     journal.failed = true;
     return false;
   }

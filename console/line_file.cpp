@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "named_files.h"
 #include "os_calls.h"
 
 namespace {
@@ -47,9 +48,7 @@ LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong) {
 }  // namespace
 
 bool OpenLineFile(LineFile* file, const char* name, DWORD* code) {
-  // Shared for reading only, so that no one writes it while it is read.
-  HANDLE handle = os.CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = OpenForReading(name);
   if (handle == INVALID_HANDLE_VALUE) {
     *code = os.GetLastError();
     return false;

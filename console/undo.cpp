@@ -8,6 +8,7 @@
 #include "create_path.h"
 #include "journal.h"
 #include "line_file.h"
+#include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
@@ -168,7 +169,7 @@ void Kept(const char* path, const char* why, DWORD code) {
 
 // One folder of the journal: removed only while it is an empty folder.
 void TakeBack(const char* path) {
-  DWORD attributes = os.GetFileAttributesA(path);
+  DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     if (!undo.quiet) {
       AddText(StandardError, "dorvik: gone already: ");
@@ -178,7 +179,7 @@ void TakeBack(const char* path) {
     return;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Kept(path, "no longer a folder", 0);
-  if (os.RemoveDirectoryA(path)) {
+  if (RemoveEmptyFolder(path)) {
     ++undo.removed;
     if (undo.verbose) {
       AddText(StandardOutput, path);

@@ -1,0 +1,28 @@
+// The console program's calls on files and folders by name, in one place: each name is a
+// text of the program, which these hand to the system.
+#pragma once
+
+#include <cstddef>
+
+#include "platform.h"
+
+// An existing file, for reading; shared for reading only, so that no one writes it
+// meanwhile. INVALID_HANDLE_VALUE and the thread's last error when it cannot be opened.
+HANDLE OpenForReading(const char* name);
+
+// The file made anew (emptied when it is there), for writing; others may read it.
+HANDLE CreateAnew(const char* name);
+
+// A new file that no other program may open, for reading and writing; the system removes
+// it when it is closed.
+HANDLE CreateTemporary(const char* name);
+
+// The full path of `name`, into `full` (of `size` bytes); its length, or 0 with the last
+// error when it has none or does not fit.
+size_t FullPathOf(const char* name, char* full, size_t size);
+
+// The name's attributes, or INVALID_FILE_ATTRIBUTES with the last error.
+DWORD AttributesOf(const char* name);
+
+// Removes the folder, only when it is empty; false with the last error.
+bool RemoveEmptyFolder(const char* name);
