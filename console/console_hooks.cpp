@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "folders.h"
 #include "numbers.h"
 #include "os_calls.h"
 #include "output.h"
@@ -26,10 +27,14 @@ void Stop(Request* request) {
   RunOf(request)->stopped = true;
 }
 
-// The reason a failure line gives: the system's text for the code.
-void WriteFailure(const char* name, DWORD code) {
+// The reason a failure line gives: the name rule's words, or the system's text for the
+// code.
+void WriteFailure(const char* name, DWORD code, const char* rule) {
   char reason[512];
-  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
+  if (rule != nullptr)
+    CopyText(reason, sizeof reason, rule);
+  else if (!SystemMessage(code, reason, sizeof reason))
+    CopyText(reason, sizeof reason, "error");
   AddText(StandardError, "dorvik: cannot create \"");
   AddShown(StandardError, name, noLimit);
   AddText(StandardError, "\": ");
@@ -40,23 +45,21 @@ void WriteFailure(const char* name, DWORD code) {
   EndLine(StandardError);
 }
 
-bool IsFolder(const char* name) {
-  DWORD attributes = os.GetFileAttributesA(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+DWORD CreateFolder(Request*, const char* path) { return CreateConsoleFolder(path); }
 
 void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
+  const char* rule = NameRuleReason();
   // As mkdir -p: an existing folder passes, an existing file does not.
-  if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsFolder(name)) return;
+  if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsExistingFolder(name)) return;
   ++run->failures;
-  if (!run->options->quiet) WriteFailure(name, code);
+  if (!run->options->quiet) WriteFailure(name, code, rule);
 }
 
-// One line on standard output; a stream that takes no more stops the run.
+// One line on standard output; a name it cannot hold counts as a failure, and a stream
+// that takes no more stops the run.
 void WritePathLine(Request* request, const char* path) {
-  AddText(StandardOutput, path);
-  EndLine(StandardOutput);
+  if (!WriteNameLine(StandardOutput, path)) ++RunOf(request)->failures;
   if (OutputFailed(StandardOutput)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
@@ -142,6 +145,22 @@ void ReadTestStop(ConsoleRun* run) {
 
 }  // namespace
 
+bool WriteNameLine(OutputStream stream, const char* name) {
+  if (AddName(stream, name)) {
+    EndLine(stream);
+    return true;
+  }
+  char page[16];
+  FormatNumber(OutputPage(stream), page, sizeof page);
+  AddText(StandardError, "dorvik: cannot write \"");
+  AddShown(StandardError, name, noLimit);
+  AddText(StandardError, "\" in the output's code page (");
+  AddText(StandardError, page);
+  AddText(StandardError, "), so its line is left out; --utf8 writes every name");
+  EndLine(StandardError);
+  return false;
+}
+
 void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   std::memset(run, 0, sizeof *run);
   run->options = options;
@@ -158,7 +177,8 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->poll = PollConsole;
   request->folderMade = NoteFolderMade;
   request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
-  request->oemNames = false;  // the arguments are in the ANSI code page, as the file functions
+  request->oemNames = false;  // the texts are UTF-8
+  request->createFolder = CreateFolder;
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

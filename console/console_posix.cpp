@@ -1,11 +1,15 @@
 // The console program's system over POSIX, for the Linux build and its tests: the
-// arguments are taken as the ANSI bytes they are; the streams, the stop keys, the message
-// texts and the environment are the platform's, through the `os` table.
+// arguments are taken as the UTF-8 they are meant to be, and refused when they are not;
+// output is UTF-8 throughout; the streams, the stop keys, the message texts and the
+// environment are the platform's, through the `os` table.
 #ifndef _WIN32
 
 #include "console.h"
 #include "console_platform.h"
+#include <cstring>
+
 #include "os_calls.h"
+#include "program_text.h"
 #include "text_buffers.h"
 
 namespace {
@@ -42,6 +46,15 @@ bool WriteStream(OutputStream stream, const char* text, size_t length) {
   return true;
 }
 
+UINT OutputCodePage() { return os.GetConsoleOutputCP(); }
+
+// This side writes UTF-8 only.
+size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes, size_t size) {
+  if (page != CP_UTF8 || length > size) return 0;
+  std::memcpy(bytes, text, length);
+  return length;
+}
+
 void CatchStopKeys(bool (*onStop)(), int endStatus) {
   stopHandler = onStop;
   stopEndStatus = endStatus;
@@ -64,8 +77,14 @@ bool ReadEnvironment(const char* name, char* text, size_t size) {
   return length > 0 && length < size;
 }
 
-// POSIX hands the bytes on as they are.
-bool ArgumentRefusal(const char*, char*, size_t) { return false; }
+// The bytes are checked where they stand.
+bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
+  char none[1];
+  TextFault fault = ReadUtf8Text(argument, std::strlen(argument), none, 0);
+  if (fault.reading == TextRead || fault.reading == TextDoesNotFit) return false;
+  DescribeTextFault(fault, reason, size);
+  return true;
+}
 
 // Tests build these files into a program of their own, which runs RunConsole itself.
 #ifndef DORVIK_CONSOLE_IN_TESTS

@@ -41,6 +41,7 @@ bool IsDeviceName(const char* name, size_t length) {
 }
 
 NameFault JudgeFolderName(const char* name, size_t length) {
+  if (length == 0) return NameBlank;
   for (size_t at = 0; at < length; ++at)
     if (IsForbidden(static_cast<unsigned char>(name[at]))) return NameForbiddenCharacter;
   if (IsDeviceName(name, length)) return NameReservedDevice;
@@ -48,11 +49,26 @@ NameFault JudgeFolderName(const char* name, size_t length) {
   return NameAllowed;
 }
 
+const char* NameFaultWords(NameFault fault) {
+  switch (fault) {
+    case NameAllowed: return "";
+    case NameReservedDevice:
+      return "Windows keeps this name for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, "
+             "with any extension)";
+    case NameForbiddenCharacter:
+      return "a folder name cannot hold < > : \" | ? * or a control character";
+    case NameTooLong: return "a folder name holds at most 255 characters";
+    case NameBlank: return "a folder name of nothing but dots and spaces";
+  }
+  return "";
+}
+
 uint32_t NameFaultCode(NameFault fault) {
   switch (fault) {
     case NameAllowed: return ERROR_SUCCESS;
     case NameReservedDevice:
-    case NameForbiddenCharacter: return ERROR_INVALID_NAME;
+    case NameForbiddenCharacter:
+    case NameBlank: return ERROR_INVALID_NAME;
     case NameTooLong: return ERROR_FILENAME_EXCED_RANGE;
   }
   return ERROR_INVALID_NAME;

@@ -15,6 +15,7 @@ enum NameFault {
   NameReservedDevice,      // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with any extension
   NameForbiddenCharacter,  // < > : " | ? * or a control character
   NameTooLong,             // more than maxNameUnits
+  NameBlank,               // nothing once its trailing dots and spaces are dropped
 };
 
 // The length of the name once its trailing dots and spaces are dropped, as the system
@@ -27,6 +28,9 @@ bool IsDeviceName(const char* name, size_t length);
 
 // What the system would say of the name, its trailing dots and spaces already dropped.
 NameFault JudgeFolderName(const char* name, size_t length);
+
+// The fault in words, for a failure line.
+const char* NameFaultWords(NameFault fault);
 
 // The Win32 code each fault is reported with.
 uint32_t NameFaultCode(NameFault fault);

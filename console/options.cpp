@@ -19,12 +19,17 @@ const char* const helpLines[] = {
     "  alpha;beta         a plain list: alpha, beta",
     "  \"\\\"x{1-3}\\\"\"        in double quotes, one name as it stands: x{1-3}",
     "",
+    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as deep",
+    "as the system allows. Names Windows keeps for devices (CON, NUL, COM1, ...) are",
+    "refused; trailing dots and spaces of a name are dropped.",
+    "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
     "  --count         print how many paths each text names, without expanding it",
     "  --exist-ok      a folder that exists already is no failure",
     "  --upper         names without a capital letter are made in capitals",
     "  --capital       names without a capital letter get one at each word",
+    "  --utf8          write to a file or a pipe in UTF-8, not in the console's code page",
     "  -v, --verbose   print each folder made",
     "  -q, --quiet     print no failures, only set the exit status",
     "  --help, /?      print this help",
@@ -72,6 +77,7 @@ bool ReadFlag(const char* argument, ConsoleOptions* options) {
   else if (Is(argument, "--exist-ok")) options->existOk = true;
   else if (Is(argument, "--upper")) options->upper = true;
   else if (Is(argument, "--capital")) options->capital = true;
+  else if (Is(argument, "--utf8")) options->utf8 = true;
   else return false;
   return true;
 }

@@ -16,6 +16,7 @@ struct ConsoleOptions {
   bool existOk;   // an existing final folder is no failure
   bool upper;     // the case settings, for texts without a capital letter
   bool capital;
+  bool utf8;      // output that is no console in UTF-8, not in the console's code page
   size_t textCount;
   const char* texts[maxTexts];
 };

@@ -5,6 +5,9 @@ namespace {
 const OsCalls systemCalls = {
     CreateDirectoryA,
     GetFileAttributesA,
+    CreateDirectoryW,
+    GetFileAttributesW,
+    GetCurrentDirectoryW,
     GetLastError,
     SetLastError,
     FormatMessageA,
@@ -15,7 +18,10 @@ const OsCalls systemCalls = {
     CharToOemA,
     CharUpperA,
     CharLowerA,
+    CharUpperW,
+    CharLowerW,
     GetACP,
+    GetOEMCP,
     MultiByteToWideChar,
     CompareStringOrdinal,
     GetStdHandle,
@@ -24,6 +30,7 @@ const OsCalls systemCalls = {
     PeekConsoleInputA,
     ReadConsoleInputA,
     GetConsoleMode,
+    GetConsoleOutputCP,
     WriteFile,
     SetConsoleCtrlHandler,
 #ifdef _WIN32

@@ -68,7 +68,53 @@ BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
   return TRUE;
 }
 
-void InstallCreateDirectory() { os.CreateDirectoryA = DoubleCreateDirectory; }
+// The wide call (the console program's) counts and fails with the narrow one; its names
+// are recorded in UTF-8, in the long form of their full path.
+std::string Utf8Of(LPCWSTR name) {
+  std::string text;
+  for (size_t i = 0; name[i] != 0; ++i) {
+    uint32_t point = name[i];
+    if (point >= 0xD800 && point < 0xDC00 && name[i + 1] != 0)
+      point = 0x10000 + ((point - 0xD800) << 10) + (name[++i] - 0xDC00u);
+    if (point < 0x80) {
+      text += static_cast<char>(point);
+    } else if (point < 0x800) {
+      text += static_cast<char>(0xC0 | (point >> 6));
+      text += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+      text += static_cast<char>(0xE0 | (point >> 12));
+      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (point >> 18));
+      text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (point & 0x3F));
+    }
+  }
+  return text;
+}
+
+BOOL WINAPI DoubleCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
+  CreateDirectoryDouble& state = State().createDirectory;
+  std::string recorded = Utf8Of(name);
+  state.calls.push_back(recorded);
+  int call = static_cast<int>(state.calls.size());
+  if (state.observer) state.observer(recorded.c_str(), call);
+  bool failing = state.failAt > 0 && (call == state.failAt || (state.fromThenOn && call > state.failAt));
+  if (failing) {
+    SetLastError(state.code);
+    return FALSE;
+  }
+  if (!state.record && !CreateDirectoryW(name, security)) return FALSE;
+  state.made.push_back(recorded);
+  return TRUE;
+}
+
+void InstallCreateDirectory() {
+  os.CreateDirectoryA = DoubleCreateDirectory;
+  os.CreateDirectoryW = DoubleCreateDirectoryW;
+}
 
 // ---- the clock ----------------------------------------------------------------------
 

@@ -2,11 +2,20 @@
 #pragma once
 
 #ifndef _WIN32
+#include <string>
+
+#include "platform.h"
+
 namespace posix_parts {
 
 // A byte of a name (in the console code page) as Windows compares names, letter case
 // ignored (code_pages.cpp).
 unsigned char FoldedNameByte(unsigned char c);
+
+// UTF-16 and UTF-8, for the wide calls (code_pages.cpp): a unit that is half of no pair
+// becomes U+FFFD, which no name the program makes holds.
+std::string Utf8Of(const WCHAR* units);
+std::u16string Utf16Of(const std::string& text);
 
 }  // namespace posix_parts
 #endif

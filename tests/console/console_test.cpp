@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -101,8 +102,9 @@ class TableCase : public ConsoleTable {
     const Outcome& outcome = outcomes.at(c.name);
     EXPECT_EQ(outcome.ended.signal, 0);
     EXPECT_EQ(outcome.ended.status, c.status);
-    EXPECT_EQ(Join(OutputLines(outcome.output), "\n"), Join(Normalized(c.output), "\n"));
-    EXPECT_EQ(Join(OutputLines(outcome.errors), "\n"), Join(Normalized(c.errors), "\n"));
+    bool utf8 = std::find(c.arguments.begin(), c.arguments.end(), "--utf8") != c.arguments.end();
+    EXPECT_EQ(Join(OutputLines(outcome.output, utf8), "\n"), Join(Normalized(c.output), "\n"));
+    EXPECT_EQ(Join(OutputLines(outcome.errors, utf8), "\n"), Join(Normalized(c.errors), "\n"));
     EXPECT_EQ(Join(outcome.tree, "\n"), Join(ExpectedTree(c), "\n"));
   }
 
