@@ -18,6 +18,7 @@ const char* const helpLines[] = {
     "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
     "  alpha;beta         a plain list: alpha, beta",
     "  \"\\\"x{1-3}\\\"\"        in double quotes, one name as it stands: x{1-3}",
+    "  Фото{а-в}          any script, and ranges of its letters: Фотоа, Фотоб, Фотов",
     "",
     "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as deep",
     "as the system allows. Names Windows keeps for devices (CON, NUL, COM1, ...) are",

@@ -276,7 +276,7 @@ TEST(Console, EveryHelpExampleIsTrue) {
     }
     EXPECT_EQ(at, paths.size()) << "the help names every path, to the last";
   }
-  EXPECT_EQ(examples, 4u);
+  EXPECT_EQ(examples, 5u);
 }
 
 // A typed text echoed in a refusal is cut, so that a huge one cannot flood the screen.
@@ -330,6 +330,25 @@ std::string Repeated(const std::string& character, size_t count) {
   std::string text;
   for (size_t i = 0; i < count; ++i) text += character;
   return text;
+}
+
+// A text holds 259 characters in any script, not 259 bytes: 257 Cyrillic letters and two
+// separators (518 bytes) are made, 260 characters are refused and make nothing. (Names of
+// at most 120 letters: the Linux file system below Wine holds 255 bytes a name.)
+TEST(Console, ATextHolds259CharactersInAnyScript) {
+  const std::string zhe = "\xD0\xB6";  // U+0436
+  std::string first = Repeated(zhe, 120);
+  std::string longest = first + "\\" + first + "\\" + Repeated(zhe, 17);
+  Outcome made = RunConsole(FreshFolder("text-259"), {longest});
+  EXPECT_EQ(made.ended.status, 0) << made.errors;
+  EXPECT_EQ(made.tree, Lines({Escape(FromUtf8(first)) + "/", Escape(FromUtf8(first + "/" + first)) + "/",
+                              Escape(FromUtf8(first + "/" + first + "/" + Repeated(zhe, 17))) + "/"}));
+
+  Outcome refused = RunConsole(FreshFolder("text-260"), {longest + zhe});
+  EXPECT_EQ(refused.ended.status, 2);
+  EXPECT_NE(refused.errors.find("too long: a folder path holds at most 259 characters"), std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(refused.tree, Lines());
 }
 
 // Depth alone never fails: below a current folder of some 200 characters, a text of 259
