@@ -72,13 +72,29 @@ bool StartFromCurrentFolder(PathBuilder* path, bool rootOnly) {
   DWORD length = os.GetCurrentDirectoryW(longPathUnits, currentFolder);
   if (length == 0 || length >= longPathUnits) return false;
   const WCHAR* folder = currentFolder;
-  // A current folder given in the long form already.
+  // A current folder given in the long form already: "\\?\C:\..." or "\\?\UNC\...".
   if (length >= 4 && folder[0] == '\\' && folder[1] == '\\' && folder[2] == '?' && folder[3] == '\\') {
     folder += 4;
     length -= 4;
+    if (length >= 4 && folder[0] == 'U' && folder[1] == 'N' && folder[2] == 'C' && folder[3] == '\\') {
+      // As the network path it stands for: "\\server\share\...", its second
+      // backslash the one before "server".
+      folder += 2;
+      length -= 2;
+      currentFolder[6] = '\\';
+    }
   }
   size_t root = RootLength(folder, length);
   size_t taken = rootOnly ? root : length;
+  if (length >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
+    // A network folder: "UNC" after the long form's prefix, in place of one backslash.
+    const WCHAR unc[3] = {'U', 'N', 'C'};
+    std::memcpy(path->units, unc, sizeof unc);
+    std::memcpy(path->units + 3, folder + 1, (taken - 1) * sizeof(WCHAR));
+    path->used = taken + 2;
+    path->root = root + 2;
+    return true;
+  }
   std::memcpy(path->units, folder, taken * sizeof(WCHAR));
   // The POSIX build's root, "/", is no drive's: there the path stays rooted as the
   // system's narrow calls take it, below the stand-in's drive.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "os_calls.h"
+#include "utf8.h"
 
 namespace os_doubles {
 namespace {
@@ -53,16 +54,20 @@ Doubles& State() {
 
 // ---- CreateDirectoryA ---------------------------------------------------------------
 
-BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
+// Counts the call and tells the observer; true when it is to fail, its code set.
+bool CallFails(const std::string& name) {
   CreateDirectoryDouble& state = State().createDirectory;
   state.calls.push_back(name);
   int call = static_cast<int>(state.calls.size());
-  if (state.observer) state.observer(name, call);
+  if (state.observer) state.observer(name.c_str(), call);
   bool failing = state.failAt > 0 && (call == state.failAt || (state.fromThenOn && call > state.failAt));
-  if (failing) {
-    SetLastError(state.code);
-    return FALSE;
-  }
+  if (failing) SetLastError(state.code);
+  return failing;
+}
+
+BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
+  CreateDirectoryDouble& state = State().createDirectory;
+  if (CallFails(name)) return FALSE;
   if (!state.record && !CreateDirectoryA(name, security)) return FALSE;
   state.made.push_back(name);
   return TRUE;
@@ -76,21 +81,8 @@ std::string Utf8Of(LPCWSTR name) {
     uint32_t point = name[i];
     if (point >= 0xD800 && point < 0xDC00 && name[i + 1] != 0)
       point = 0x10000 + ((point - 0xD800) << 10) + (name[++i] - 0xDC00u);
-    if (point < 0x80) {
-      text += static_cast<char>(point);
-    } else if (point < 0x800) {
-      text += static_cast<char>(0xC0 | (point >> 6));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-      text += static_cast<char>(0xE0 | (point >> 12));
-      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (point >> 18));
-      text += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    }
+    char bytes[4];
+    text.append(bytes, EncodeUtf8(point, bytes));
   }
   return text;
 }
@@ -98,14 +90,7 @@ std::string Utf8Of(LPCWSTR name) {
 BOOL WINAPI DoubleCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
   CreateDirectoryDouble& state = State().createDirectory;
   std::string recorded = Utf8Of(name);
-  state.calls.push_back(recorded);
-  int call = static_cast<int>(state.calls.size());
-  if (state.observer) state.observer(recorded.c_str(), call);
-  bool failing = state.failAt > 0 && (call == state.failAt || (state.fromThenOn && call > state.failAt));
-  if (failing) {
-    SetLastError(state.code);
-    return FALSE;
-  }
+  if (CallFails(recorded)) return FALSE;
   if (!state.record && !CreateDirectoryW(name, security)) return FALSE;
   state.made.push_back(recorded);
   return TRUE;
