@@ -242,6 +242,19 @@ TEST_F(ConsoleRunTest, ANonAsciiNameOnTheConsole) {
 #endif
 }
 
+#ifndef _WIN32
+// Arguments that are not UTF-8 (here Latin-1) are refused, never taken as look-alikes,
+// each told with the others refused, and nothing is made.
+TEST_F(ConsoleRunTest, AnArgumentThatIsNotUtf8IsRefused) {
+  Report report = RunProgram({"ok", "caf\xE9", "x}"});
+  EXPECT_EQ(2, report.status);
+  EXPECT_EQ(Lines({"dorvik: refused \"caf\xE9\": it is not UTF-8 (the byte E9 begins no character); nothing was made",
+                   "dorvik: refused \"x}\": a closing brace has no opening one; nothing was made"}),
+            report.Written(2));
+  EXPECT_EQ("", report.tree);
+}
+#endif
+
 // Into one pipe the lines come in the order of what happened.
 TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {
   Report report = RunProgram({"-v", "a", "b", "c"},

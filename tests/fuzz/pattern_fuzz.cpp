@@ -1,6 +1,7 @@
 // Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a request that
 // only checks each path that reaches it. The sanitizers catch memory errors and undefined behaviour;
-// the checks below catch a path the engine should never form.
+// the checks below catch a path the engine should never form. Built again on the console's
+// engine (pattern_utf8_fuzz): any UTF-8 text of up to 259 characters, each path UTF-8 too.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "create_path.h"
 #include "pattern.h"
+#include "utf8.h"
 
 namespace {
 
@@ -24,7 +26,10 @@ size_t pathCount = 0;
 }
 
 void Check(Request* request, const char* path) {
-  if (std::strlen(path) > 259) Fail("path over 259 characters", path);
+  size_t length = std::strlen(path);
+  if (!utf8Texts && length > 259) Fail("path over 259 characters", path);
+  if (utf8Texts && (!IsUtf8(path, length) || CodePointCount(path, length) > 259))
+    Fail("path not UTF-8 of at most 259 characters", path);
   if (std::strchr(path, '{') != nullptr) Fail("path with an opening brace", path);
   if (++pathCount >= maxPaths) request->stop = true;
 }
@@ -32,7 +37,9 @@ void Check(Request* request, const char* path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 259 || std::memchr(data, 0, size) != nullptr) return -1;  // not a host text
+  if (size > workTextSize - 1 || std::memchr(data, 0, size) != nullptr) return -1;  // not a text
+  const char* bytes = reinterpret_cast<const char*>(data);
+  if (utf8Texts && (!IsUtf8(bytes, size) || CodePointCount(bytes, size) > 259)) return -1;
   // Exactly the text and its terminator, so that a read past the terminator is caught.
   std::vector<char> text(data, data + size);
   text.push_back(0);
