@@ -58,8 +58,8 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
 
 // One line on standard output; a name it cannot hold counts as a failure, and a stream
 // that takes no more stops the run.
-void WritePathLine(Request* request, const char* path) {
-  if (!WriteNameLine(StandardOutput, path)) ++RunOf(request)->failures;
+void WritePathLine(Request* request, const char* path, size_t length) {
+  if (!WriteNameLine(StandardOutput, path, length)) ++RunOf(request)->failures;
   if (OutputFailed(StandardOutput)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
@@ -87,14 +87,14 @@ void CountTowardsStop(Request* request, uint64_t done) {
 void NoteFolderMade(Request* request, const char* name) {
   ConsoleRun* run = RunOf(request);
   ++run->foldersMade;
-  if (run->options->verbose) WritePathLine(request, name);
+  if (run->options->verbose) WritePathLine(request, name, std::strlen(name));
   CountTowardsStop(request, run->foldersMade);
 }
 
-void ListConsolePath(Request* request, const char* path) {
+void ListConsolePath(Request* request, const char* path, size_t length) {
   ConsoleRun* run = RunOf(request);
   ++run->pathsListed;
-  WritePathLine(request, path);
+  WritePathLine(request, path, length);
   CountTowardsStop(request, run->pathsListed);
 }
 
@@ -145,9 +145,9 @@ void ReadTestStop(ConsoleRun* run) {
 
 }  // namespace
 
-bool WriteNameLine(OutputStream stream, const char* name) {
-  if (AddName(stream, name)) {
-    EndLine(stream);
+bool WriteNameLine(OutputStream stream, const char* name, size_t length) {
+  if (HoldsName(stream, name, length)) {
+    AddLine(stream, name, length);
     return true;
   }
   char page[16];

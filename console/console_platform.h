@@ -16,8 +16,9 @@ extern const char lineEnd[];
 // Whether the stream is a console, as against a file or a pipe.
 bool StreamIsConsole(OutputStream stream);
 
-// Writes `length` bytes: to a console, UTF-8 text shown as the characters it stands for;
-// to a file or a pipe, the bytes as they are. False when the stream took less than all.
+// Writes `length` bytes: to a console (as StreamIsConsole last found the stream), UTF-8
+// text shown as the characters it stands for; to a file or a pipe, the bytes as they
+// are. False when the stream took less than all of them.
 bool WriteStream(OutputStream stream, const char* text, size_t length);
 
 // The code page of output to a file or a pipe: the console's output code page (CP_UTF8

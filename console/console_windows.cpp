@@ -109,15 +109,23 @@ void ShowUnreadable(const wchar_t* argument, char* bytes, size_t size) {
 
 const char lineEnd[] = "\r\n";
 
+// Whether each stream is a console, as StreamIsConsole last found it (the program asks
+// at its start): a stream stays what it is while the program runs, and under Wine each
+// question is a call to its server, which every block written would pay again.
+namespace {
+bool streamIsConsole[2] = {false, false};
+}  // namespace
+
 bool StreamIsConsole(OutputStream stream) {
   DWORD mode = 0;
-  return os.GetConsoleMode(HandleOf(stream), &mode) != 0;
+  bool console = os.GetConsoleMode(HandleOf(stream), &mode) != 0;
+  streamIsConsole[stream == StandardOutput ? 0 : 1] = console;
+  return console;
 }
 
 bool WriteStream(OutputStream stream, const char* text, size_t length) {
   HANDLE handle = HandleOf(stream);
-  DWORD mode = 0;
-  if (os.GetConsoleMode(handle, &mode)) return WriteToConsole(handle, text, length);
+  if (streamIsConsole[stream == StandardOutput ? 0 : 1]) return WriteToConsole(handle, text, length);
   return WriteToFile(handle, text, length);
 }
 

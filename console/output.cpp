@@ -30,6 +30,8 @@ char errorBytes[errorBufferSize];
 StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, 0, outputBufferSize, outputBytes};
 StreamBuffer errorBuffer = {StandardError, false, false, false, 0, 0, errorBufferSize, errorBytes};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
+size_t lineEndLength = 0;  // of lineEnd, noted at the start
+char lineEndBytes[2];      // lineEnd, of one or two characters, for a copy of fixed size
 
 StreamBuffer* BufferOf(OutputStream stream) {
   return stream == StandardOutput ? &outputBuffer : &errorBuffer;
@@ -110,9 +112,15 @@ void WriteSpaces(size_t count) {
   AppendBytes(&errorBuffer, spaces, count < sizeof spaces ? count : sizeof spaces);
 }
 
+// Whole lines only wait in standard output's buffer, so that a line is never cut at its
+// end in the middle of the stream: the buffer goes out once the next line may not fit.
+bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->used < longestLine; }
+
 }  // namespace
 
 void StartOutput() {
+  lineEndLength = std::strlen(lineEnd);
+  std::memcpy(lineEndBytes, lineEnd, lineEndLength < 2 ? lineEndLength : 2);
   outputBuffer.console = StreamIsConsole(StandardOutput);
   errorBuffer.console = StreamIsConsole(StandardError);
   UINT page = OutputCodePage();
@@ -139,12 +147,8 @@ void AddText(OutputStream stream, const char* text) {
   AppendInPage(buffer, text, std::strlen(text), false);
 }
 
-bool AddName(OutputStream stream, const char* name) {
-  StreamBuffer* buffer = BufferOf(stream);
-  size_t length = std::strlen(name);
-  if (!AppendInPage(buffer, name, length, true)) return false;
-  AddText(stream, name);
-  return true;
+bool HoldsName(OutputStream stream, const char* name, size_t length) {
+  return AppendInPage(BufferOf(stream), name, length, true);
 }
 
 void AddNumber(OutputStream stream, uint64_t number) {
@@ -156,12 +160,36 @@ void AddNumber(OutputStream stream, uint64_t number) {
 void EndLine(OutputStream stream) {
   StreamBuffer* buffer = BufferOf(stream);
   BeginLine(buffer);
-  AppendBytes(buffer, lineEnd, std::strlen(lineEnd));
+  AppendBytes(buffer, lineEnd, lineEndLength);
   buffer->lineOpen = false;
-  // Only whole lines wait in standard output's buffer, so that the one after them can
-  // never be cut at its end.
-  if (stream == StandardError || buffer->console || buffer->size - buffer->used < longestLine)
-    FlushBuffer(buffer);
+  if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
+}
+
+// The list's lines come here. A line on standard output that is not a console, with no
+// line begun and room for it and the next, is two copies (the line end's of its two bytes
+// at most); the rest as AddText and EndLine. Text in UTF-8, or ASCII alone, goes as it is;
+// other text through its code page, where the caller has made sure it fits (AddName).
+bool AddLine(OutputStream stream, const char* text, size_t length) {
+  StreamBuffer* buffer = BufferOf(stream);
+  if (buffer->page != 0 && !IsAscii(text, length)) {
+    BeginLine(buffer);
+    AppendInPage(buffer, text, length, false);
+    EndLine(stream);
+    return !buffer->failed;
+  }
+  size_t lineLength = length + lineEndLength;
+  if (stream == StandardError || buffer->console || buffer->lineOpen ||
+      buffer->size - buffer->used < lineLength + longestLine) {
+    BeginLine(buffer);
+    AppendBytes(buffer, text, length);
+    EndLine(stream);
+    return !buffer->failed;
+  }
+  char* end = buffer->bytes + buffer->used;
+  std::memcpy(end, text, length);
+  std::memcpy(end + length, lineEndBytes, sizeof lineEndBytes);  // the room is there
+  buffer->used += lineLength;
+  return !buffer->failed;
 }
 
 void FlushOutput() {

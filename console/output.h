@@ -21,13 +21,16 @@ bool OutputIsConsole(OutputStream stream);
 // is written as its code, <U+XXXX>. The first text of a line on standard error writes
 // out standard output's lines before it and clears the progress line.
 void AddText(OutputStream stream, const char* text);
-// Appends a name, exactly: false, with nothing written, when the stream's code page
-// cannot hold every character of it.
-bool AddName(OutputStream stream, const char* name);
+// Whether the stream's code page holds every character of the name (`length` bytes) as
+// it is; nothing is written.
+bool HoldsName(OutputStream stream, const char* name, size_t length);
 void AddNumber(OutputStream stream, uint64_t number);
 // Ends the current line. A line on standard error or on a console goes out at once;
 // standard output's lines otherwise when its buffer is full, and at FlushOutput.
 void EndLine(OutputStream stream);
+// Appends the `length` bytes of `text` and ends the line, as AddText and EndLine would;
+// false once a write to the stream has failed.
+bool AddLine(OutputStream stream, const char* text, size_t length);
 void FlushOutput();
 // Whether a write to the stream has failed; nothing more is written to it then.
 bool OutputFailed(OutputStream stream);

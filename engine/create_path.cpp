@@ -128,13 +128,3 @@ void CreatePath(Request* request, char* path) {
   request->currentPath = nullptr;
   if (!stopped) ++request->pathsDone;
 }
-
-void TakePath(Request* request, char* path) {
-  if (request->listPath == nullptr) {
-    CreatePath(request, path);
-    return;
-  }
-  if (!MayGoOn(request)) return;
-  request->listPath(request, path);
-  ++request->pathsDone;
-}

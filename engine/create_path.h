@@ -13,9 +13,17 @@
 // cut in place and restored.
 void CreatePath(Request* request, char* path);
 
-// One path the text names: handed as it stands to the request's listPath hook when it
-// has one, else created.
-void TakePath(Request* request, char* path);
+// One path the text names, of `length` characters: handed as it stands to the request's
+// listPath hook when it has one, else created. Inline, as it is paid for every path.
+inline void TakePath(Request* request, char* path, size_t length) {
+  if (request->listPath == nullptr) {
+    CreatePath(request, path);
+    return;
+  }
+  if (!MayListOn(request)) return;
+  request->listPath(request, path, length);
+  ++request->pathsDone;
+}
 
 bool IsPathSeparator(char c);
 

@@ -80,7 +80,7 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
 void MakeJudgedText(Request* request, WorkText* work) {
   StartRequest(request, work->paths);
   if (work->literal)
-    TakePath(request, work->text);
+    TakePath(request, work->text, std::strlen(work->text));
   else
     ExpandPattern(request, work->text);
 }

@@ -1,6 +1,5 @@
 #include "pattern.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "create_path.h"
@@ -95,6 +94,7 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
   CopyChars(firstBound, sizeof firstBound, workCopy, static_cast<size_t>(separator));
   CopyText(secondBound, sizeof secondBound, workCopy + separator + 1);
   range->width = static_cast<int>(std::strlen(firstBound));
+  range->capitals = false;  // a hexadecimal range's alone
   if (IsDecimalText(firstBound) && IsDecimalText(secondBound)) {
     range->kind = DecimalRange;
     return ReadDecimal(firstBound, &range->low) && ReadDecimal(secondBound, &range->high);
@@ -132,45 +132,157 @@ __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
   return CopyText(value, size, workCopy);
 }
 
-// Writes the text of one value of a range into `value`; false when it does not fit.
-bool FormatValue(const ElementValues& range, int32_t number, char* value, size_t size) {
+// One pass's candidate, built in one buffer: the prefix, then each value and the suffix
+// in turn. The suffix is copied after a value only when the value's width changes.
+struct Candidate {
+  char text[workTextSize];
+  size_t prefixLength;
+  const char* suffix;  // in the pass's text
+  size_t suffixLength;
+  bool lastGroup;      // no opening brace in the suffix: no further pass is needed
+};
+
+// Writes the text of one value of a range from scratch into `value`; its length, or -1
+// when it does not fit.
+int FormatValue(const ElementValues& range, int32_t number, char* value, size_t size) {
   if (range.kind == CharacterRange && utf8Texts) {
-    // A surrogate makes no value; code 0 gives the empty text.
+    // Code 0 gives the empty text; a surrogate is no character and makes no value.
+    if (number == 0) {
+      value[0] = 0;
+      return 0;
+    }
     size_t length = EncodeUtf8(static_cast<uint32_t>(number), value);
     value[length] = 0;
-    return length > 0;
+    return length > 0 ? static_cast<int>(length) : -1;
   }
   if (range.kind == CharacterRange) {
     value[0] = static_cast<char>(number);  // code 0 gives the empty text
     value[1] = 0;
-    return true;
+    return number == 0 ? 0 : 1;
   }
   // A negative hexadecimal value prints its 32-bit pattern.
-  int written = range.kind == DecimalRange
-                    ? std::snprintf(value, size, "%0*d", range.width, number)
-                    : std::snprintf(value, size, range.capitals ? "%0*X" : "%0*x", range.width,
-                                    static_cast<unsigned>(number));
-  return written >= 0 && static_cast<size_t>(written) < size;
+  uint32_t rest = static_cast<uint32_t>(number);
+  uint32_t base = range.kind == DecimalRange ? 10 : 16;
+  char ten = range.capitals ? 'A' : 'a';
+  char digits[32];  // the lowest first
+  size_t count = 0;
+  do {
+    uint32_t digit = rest % base;
+    digits[count++] = static_cast<char>(digit < 10 ? '0' + digit : ten + (digit - 10));
+    rest /= base;
+  } while (rest != 0);
+  size_t length = static_cast<size_t>(range.width) > count ? static_cast<size_t>(range.width) : count;
+  if (length >= size) return -1;
+  std::memset(value, '0', length - count);  // as wide as the first bound, zeros first
+  for (size_t i = 0; i < count; ++i) value[length - 1 - i] = digits[i];
+  value[length] = 0;
+  return static_cast<int>(length);
 }
 
-// Finishes the candidate whose prefix and value stand in `candidate`, and expands it.
-void ExpandCandidate(Request* request, char* candidate, const char* suffix) {
-  if (AppendText(candidate, workTextSize, suffix)) ExpandPattern(request, candidate);
+// Adds one to the decimal digits in place; false when the carry runs out of the first
+// digit, where the text must grow.
+bool StepDecimal(char* digits, size_t length) {
+  for (size_t at = length; at-- > 0;) {
+    if (digits[at] != '9') {
+      ++digits[at];
+      return true;
+    }
+    digits[at] = '0';
+  }
+  return false;
 }
 
-// Expands one candidate for each value of the element just read; `value` is where the
-// value stands in `candidate`, after the prefix. A stop ends the values at once.
-void ExpandValues(Request* request, const ElementValues& range, char* candidate, char* value,
-                  size_t size, const char* suffix) {
-  if (range.kind == LiteralElement) {
-    ExpandCandidate(request, candidate, suffix);
+// The same for hexadecimal digits whose letters begin at `ten` ('a' or 'A').
+bool StepHex(char* digits, size_t length, char ten) {
+  for (size_t at = length; at-- > 0;) {
+    char digit = digits[at];
+    if (digit == '9') {
+      digits[at] = ten;
+      return true;
+    }
+    if (digit != ten + 5) {
+      ++digits[at];
+      return true;
+    }
+    digits[at] = '0';
+  }
+  return false;
+}
+
+// Turns the text of the value before `number`, `length` characters at `value`, into
+// `number`'s in place; false where the width changes, which only formatting can do.
+bool StepValue(const ElementValues& range, int32_t number, char* value, size_t length) {
+  switch (range.kind) {
+    case DecimalRange:
+      return StepDecimal(value, length);
+    case HexRange:  // from ffffffff to 0 the pattern wraps, whatever the width
+      return number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
+    default:  // a character; code 0 is the empty text; beyond ASCII in UTF-8, formatted
+      if (number == 0 || number == 1 || (utf8Texts && number >= 0x80)) return false;
+      value[0] = static_cast<char>(number);
+      return true;
+  }
+}
+
+// Writes the suffix after a value of `valueLength` characters; false when the candidate
+// does not fit.
+bool PlaceSuffix(Candidate* candidate, int valueLength) {
+  if (valueLength < 0) return false;
+  size_t at = candidate->prefixLength + static_cast<size_t>(valueLength);
+  if (at + candidate->suffixLength >= workTextSize) return false;
+  std::memcpy(candidate->text + at, candidate->suffix, candidate->suffixLength + 1);
+  return true;
+}
+
+// Hands on a finished candidate of `length` characters: as a path in the last pass, else
+// to a new pass.
+void HandOn(Request* request, char* candidate, size_t length, bool lastPass) {
+  if (lastPass)
+    TakePath(request, candidate, length);
+  else
+    ExpandPattern(request, candidate);
+}
+
+// One candidate for each value of a range, low to high, each value's text stepped from
+// the one before. The candidate is the last pass's when no group follows and the value
+// brings no brace of its own. A stop ends the values at once.
+void ExpandRange(Request* request, const ElementValues& element, Candidate* candidate) {
+  // Kept apart from the candidate, whose bytes each value changes.
+  const ElementValues range = element;
+  const bool lastGroup = candidate->lastGroup;
+  const size_t restLength = candidate->prefixLength + candidate->suffixLength;
+  char* value = candidate->text + candidate->prefixLength;
+  size_t valueSize = workTextSize - candidate->prefixLength;
+  int32_t number = range.low;
+  int length = FormatValue(range, number, value, valueSize);
+  bool fits = PlaceSuffix(candidate, length);
+  for (;;) {
+    if (request->stop) return;
+    if (fits) {
+      bool brace = range.kind == CharacterRange && value[0] == '{';
+      HandOn(request, candidate->text, restLength + static_cast<size_t>(length), lastGroup && !brace);
+    }
+    if (number == range.high) return;  // never past the largest value: no wrap-around
+    ++number;
+    if (fits && StepValue(range, number, value, static_cast<size_t>(length))) continue;
+    length = FormatValue(range, number, value, valueSize);
+    fits = PlaceSuffix(candidate, length);
+  }
+}
+
+// Expands the candidates of the element just read, whose literal value (if it is one)
+// stands after the prefix.
+void ExpandValues(Request* request, const ElementValues& range, Candidate* candidate) {
+  if (range.kind != LiteralElement) {
+    ExpandRange(request, range, candidate);
     return;
   }
-  for (int32_t number = range.low;; ++number) {
-    if (request->stop) return;
-    if (FormatValue(range, number, value, size)) ExpandCandidate(request, candidate, suffix);
-    if (number == range.high) break;  // never past the largest value: no wrap-around
-  }
+  const char* value = candidate->text + candidate->prefixLength;
+  size_t length = std::strlen(value);
+  if (!PlaceSuffix(candidate, static_cast<int>(length))) return;
+  bool brace = std::memchr(value, '{', length) != nullptr;
+  HandOn(request, candidate->text, candidate->prefixLength + length + candidate->suffixLength,
+         candidate->lastGroup && !brace);
 }
 
 // The number of values of a range; 1 for a literal.
@@ -203,24 +315,27 @@ uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
 }  // namespace
 
 // One pass. The prefix, the group and the suffix are read in place in the pass's text,
-// which does not change; each candidate is built in one buffer: the prefix, then each
-// value and the suffix in turn. A value is never longer than its element, so every
-// candidate is shorter than the text and fits.
+// which does not change. A value is never longer than its element, so every candidate is
+// shorter than the text and fits.
 int32_t ExpandPattern(Request* request, char* text) {
-  if (std::strlen(text) >= workTextSize) return 0;
+  size_t textLength = std::strlen(text);
+  if (textLength >= workTextSize) return 0;
   size_t prefixLength = SpanTo(text, workTextSize, '{');
   if (text[prefixLength] == 0) {
-    TakePath(request, text);
+    TakePath(request, text, textLength);
     return 0;
   }
   const char* group = text + prefixLength + 1;
   size_t groupLength = SpanTo(group, workTextSize, '}');
-  const char* suffix = AfterGroup(group, groupLength);
 
-  char candidate[workTextSize];
-  std::memcpy(candidate, text, prefixLength);
-  char* value = candidate + prefixLength;
-  size_t valueSize = sizeof candidate - prefixLength;
+  Candidate candidate;
+  std::memcpy(candidate.text, text, prefixLength);
+  candidate.prefixLength = prefixLength;
+  candidate.suffix = AfterGroup(group, groupLength);
+  candidate.suffixLength = textLength - static_cast<size_t>(candidate.suffix - text);
+  candidate.lastGroup = std::memchr(candidate.suffix, '{', candidate.suffixLength) == nullptr;
+  char* value = candidate.text + prefixLength;
+  size_t valueSize = sizeof candidate.text - prefixLength;
 
   // The first element is taken even from an empty group.
   size_t position = 0;
@@ -228,7 +343,7 @@ int32_t ExpandPattern(Request* request, char* text) {
     size_t elementLength = SpanTo(group + position, groupLength - position, ';');
     ElementValues range;
     if (ReadElement(group + position, elementLength, &range, value, valueSize))
-      ExpandValues(request, range, candidate, value, valueSize, suffix);
+      ExpandValues(request, range, &candidate);
     if (request->stop) return 1;
     position = NextElement(group, groupLength, position, elementLength);
   } while (position < groupLength);

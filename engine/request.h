@@ -30,8 +30,9 @@ typedef void (*ReportFailureHook)(Request* request, const char* name, DWORD code
 typedef void (*PollHook)(Request* request);
 // Told of each folder made (optional).
 typedef void (*FolderMadeHook)(Request* request, const char* name);
-// With `listPath` set, each path the text names goes there and nothing is made.
-typedef void (*ListPathHook)(Request* request, const char* path);
+// With `listPath` set, each path the text names goes there, with its length, and nothing
+// is made.
+typedef void (*ListPathHook)(Request* request, const char* path, size_t length);
 // Makes the one folder `path`: ERROR_SUCCESS, or the Win32 code of the failure.
 typedef DWORD (*CreateFolderHook)(Request* request, const char* path);
 
@@ -69,6 +70,10 @@ struct Request {
   DWORD startTick;
   DWORD lastPollTick;
   bool polled;                    // the first poll has been made
+  // A listed path reads the clock only every clockStride paths (see MayListOn).
+  DWORD lastClockTick;
+  uint32_t clockStride;
+  uint32_t pathsToClock;          // listed before the clock is read again
 
   // The last path walked, and which of its prefixes are known to exist: the first i
   // bytes for each i with knownExists[i]. A later path that begins with the same bytes
@@ -82,9 +87,22 @@ struct Request {
 // paths; the front end's part is kept.
 void StartRequest(Request* request, uint64_t total);
 
-// False once the request is to stop. Polls when the interval has passed; called once a
-// path. A hook that sets `stop` takes effect before the next folder.
+// False once the request is to stop. Reads the clock and polls when the interval has
+// passed; called before each path that is made. A hook that sets `stop` takes effect
+// before the next folder.
 bool MayGoOn(Request* request);
+
+// The same before each path that is only listed, reading the clock only every so many
+// paths; `stop` is still seen at once. Inline, as it is paid for every path listed.
+bool ReadClockForList(Request* request);
+inline bool MayListOn(Request* request) {
+  if (request->stop) return false;
+  if (request->pathsToClock > 0) {
+    --request->pathsToClock;
+    return true;
+  }
+  return ReadClockForList(request);
+}
 
 // One failure: reported through the hook while failures are shown, else counted.
 void ReportFailure(Request* request, const char* name, DWORD code);

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "pattern.h"
+#include "plain_expansion.h"
 
 namespace {
 
 std::vector<std::string> created;
 
-void Record(Request*, const char* path) { created.push_back(path); }
+void Record(Request*, const char* path, size_t length) {
+  EXPECT_EQ(std::strlen(path), length) << path;
+  created.push_back(path);
+}
 
 // A request that lists its paths into `created`.
 Request* Listing() {
@@ -207,6 +211,47 @@ TEST(ExpandPattern, AllSixDigitNumbersMakeAMillionPaths) {
   EXPECT_EQ("000000", created.front());
   EXPECT_EQ("500000", created[500000]);
   EXPECT_EQ("999999", created.back());
+}
+
+// Values are stepped from the one before and formatted afresh only where the width
+// changes; each text here, in a last group and before another, against plain formatting.
+TEST(ExpandPattern, SteppedValuesAgreeWithPlainFormatting) {
+  const char* ranges[] = {
+      // Widths that change: 9 to 10, 99 to 100, f to 10, FF to 100, padded or not.
+      "8-12", "08-11", "95-105", "0998-1001", "e-11", "E-11", "0e-101", "FF-100", "ff-0100",
+      "fffe-10001", "9-a", "9-A",
+      // Padded wider than any number: 9 to 10 inside 90 digits.
+      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000009-11",
+      "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000e-11",
+      // Past 7fffffff: the 32-bit pattern, and from ffffffff round to 0 at any width.
+      "80000000-80000011", "fffffff0-11", "FFFFFFF0-F", "0fffffffe-2", "00000000fffffffd-1",
+      // Reversed bounds.
+      "11-8", "100-FF", "1F-e", "z-a", "80000011-80000000",
+      // The largest 32-bit values.
+      "2147483640-2147483647", "fffffff8-ffffffff", "7ffffff8-7fffffff",
+      // One value.
+      "5-5", "0-0", "f-f", "0FF-ff", "q-q", "\x7f-\x7f",
+      // Characters: through code 0 (the empty text), to the top of the signed order, and
+      // past an opening brace, which starts a pass of its own.
+      "\xfe-\x02", "\x7c-\x7f", "y-|", "{-|", "x-{",
+  };
+  for (const char* range : ranges) {
+    std::string element;
+    for (const char* c = range; *c != 0; ++c) {  // \xNN is the byte NN
+      if (c[0] == '\\' && c[1] == 'x') {
+        element += static_cast<char>(std::stoi(std::string(c + 2, 2), nullptr, 16));
+        c += 3;
+      } else {
+        element += *c;
+      }
+    }
+    for (const std::string& text : {"shot{" + element + "}\\raw", "{" + element + "}{a;b}x",
+                                     "p{a;" + element + ";b}", "{1-2}{" + element + "}"}) {
+      std::vector<std::string> plain = plain::Expand(text);
+      ASSERT_FALSE(plain.empty()) << text;
+      EXPECT_EQ(plain, Expand(text)) << "text: " << text;
+    }
+  }
 }
 
 TEST(CountPatternPaths, TheProductOfEachGroupsValuesWithoutExpanding) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -121,7 +122,7 @@ class StackTest : public ::testing::Test {
       char work[MAX_PATH] = {};
       std::memcpy(work, text.data(), text.size());
       Request request = {};
-      request.listPath = [](Request*, const char*) {};
+      request.listPath = [](Request*, const char*, size_t) {};
       StartRequest(&request, 0);
       ExpandPattern(&request, work);
     });
@@ -132,14 +133,16 @@ class StackTest : public ::testing::Test {
 };
 
 TEST_F(StackTest, TheDeepestRequestFitsASmallStack) {
-  // 129 closed groups and an open one: 259 characters, 131 passes. The path it names is
-  // empty, so nothing is attempted.
-  const std::string deepest = Groups(129) + "{";
+  // 129 closed groups and a name: 259 characters, 130 passes, the deepest a text that
+  // names a folder goes (130 groups fill the 259 characters with braces alone, a text
+  // refused as naming nothing).
+  const std::string deepest = Groups(129) + "a";
   ASSERT_EQ(259u, deepest.size());
   size_t deepestUse = RunRequest(deepest);
   ASSERT_FALSE(host.trace.empty());
   EXPECT_EQ(fake_trace::redrawOther, host.trace.back())
       << "the request ran to its refresh";
+  EXPECT_TRUE(std::filesystem::is_directory("a")) << "the deepest pass made its folder";
 
   // One group fewer, and a name that exists already: the failure is reported from the
   // deepest pass, the host's message service included.

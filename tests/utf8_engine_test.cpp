@@ -41,7 +41,7 @@ std::vector<std::string> Listed(const std::string& typed) {
   static std::vector<std::string> paths;
   paths.clear();
   Request request = {};
-  request.listPath = [](Request*, const char* path) { paths.push_back(path); };
+  request.listPath = [](Request*, const char* path, size_t length) { paths.push_back(std::string(path, length)); };
   EXPECT_EQ(MakeFolders(&request, typed.c_str(), false, false), TextAccepted) << typed;
   return paths;
 }

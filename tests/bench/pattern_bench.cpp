@@ -1,4 +1,7 @@
 // The cost of expansion alone: every path goes to a listing request that only counts it.
+// Each BM_Engine* benchmark has a BM_Bare* twin: a bare loop that makes the same paths
+// by stepping their digits or characters in place and hands them to the same sink, the
+// floor the engine is measured against (scripts/bench engine prints the ratios).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,20 +13,36 @@ namespace {
 
 long long pathsSeen = 0;
 
-void Count(Request*, const char* path) {
+void Count(Request*, const char* path, size_t length) {
   benchmark::DoNotOptimize(path);
+  benchmark::DoNotOptimize(length);
   ++pathsSeen;
+}
+
+// As the console's request: a poll hook, so that the clock's part is paid.
+void Poll(Request*) {}
+
+Request Listing() {
+  Request request = {};
+  request.listPath = Count;
+  request.poll = Poll;
+  StartRequest(&request, 0);
+  return request;
+}
+
+// Runs `pass`, which hands one run's paths to a listing request, as each iteration.
+template <typename Pass>
+void Run(benchmark::State& state, Pass pass) {
+  Request request = Listing();
+  long long before = pathsSeen;
+  for (auto _ : state) pass(&request);
+  state.SetItemsProcessed(pathsSeen - before);
 }
 
 void Expand(benchmark::State& state, const char* pattern) {
   char text[MAX_PATH];
   std::strcpy(text, pattern);
-  Request request = {};
-  request.listPath = Count;
-  StartRequest(&request, 0);
-  long long before = pathsSeen;
-  for (auto _ : state) ExpandPattern(&request, text);
-  state.SetItemsProcessed(pathsSeen - before);
+  Run(state, [&](Request* request) { ExpandPattern(request, text); });
 }
 
 void BM_DecimalRange(benchmark::State& state) { Expand(state, "shot{000000-099999}\\raw"); }
@@ -37,6 +56,86 @@ BENCHMARK(BM_DecimalRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoGroups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongNames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleName);
+
+// The bare loops. Each steps the `length` digits at `digits` of base 10 or 16 (letters
+// from `ten`), as an odometer.
+void StepDigits(char* digits, size_t length, char nine, char ten) {
+  for (size_t at = length; at-- > 0;) {
+    char& digit = digits[at];
+    if (digit == nine && ten != 0) {
+      digit = ten;
+      return;
+    }
+    if (digit != (ten != 0 ? ten + 5 : nine)) {
+      ++digit;
+      return;
+    }
+    digit = '0';
+  }
+}
+
+// `count` paths of the form `first`, whose `length` digits at `offset` count up.
+void BareCounting(benchmark::State& state, const char* first, size_t offset, size_t length,
+                  long count, char ten) {
+  // Each pass's state its own, so that it stays in registers as a bare loop's would.
+  size_t pathLength = std::strlen(first);
+  Run(state, [=](Request* request) {
+    char path[MAX_PATH];
+    std::strcpy(path, first);
+    for (long i = 0;;) {
+      request->listPath(request, path, pathLength);
+      if (++i == count) break;
+      StepDigits(path + offset, length, '9', ten);
+    }
+  });
+}
+
+void BM_EngineDecimal(benchmark::State& state) { Expand(state, "shot{000000-999999}\\raw"); }
+void BM_BareDecimal(benchmark::State& state) {
+  BareCounting(state, "shot000000\\raw", 4, 6, 1000000, 0);
+}
+void BM_EngineHex(benchmark::State& state) { Expand(state, "shot{00000-fffff}\\raw"); }
+void BM_BareHex(benchmark::State& state) { BareCounting(state, "shot00000\\raw", 4, 5, 0x100000, 'a'); }
+
+void BM_EngineCharacters(benchmark::State& state) { Expand(state, "shot{A-z}\\raw"); }
+void BM_BareCharacters(benchmark::State& state) {
+  Run(state, [](Request* request) {
+    char path[] = "shotA\\raw";
+    for (char c = 'A'; c <= 'z'; ++c) {
+      path[4] = c;
+      request->listPath(request, path, sizeof path - 1);
+    }
+  });
+}
+
+void BM_EngineThreeGroups(benchmark::State& state) { Expand(state, "{a-z}{0-f}{00-99}"); }
+void BM_BareThreeGroups(benchmark::State& state) {
+  Run(state, [](Request* request) {
+    const char hex[] = "0123456789abcdef";
+    char path[] = "a000";
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+      path[0] = letter;
+      for (int digit = 0; digit < 16; ++digit) {
+        path[1] = hex[digit];
+        path[2] = path[3] = '0';
+        for (int i = 0;;) {
+          request->listPath(request, path, 4);
+          if (++i == 100) break;
+          StepDigits(path + 2, 2, '9', 0);
+        }
+      }
+    }
+  });
+}
+
+BENCHMARK(BM_EngineDecimal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDecimal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineHex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCharacters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCharacters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineThreeGroups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareThreeGroups)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

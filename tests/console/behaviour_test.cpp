@@ -116,12 +116,15 @@ TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
 
 TEST(Console, NoProgressLineWhenStandardErrorIsAFile) {
   fs::path folder = FreshFolder("progress-redirected");
-  Outcome outcome =
-      RunConsole(folder, {"--list", "{0-99999999}"}, {{"DORVIK_TEST_STOP_AFTER", "800ms"}});
-  EXPECT_EQ(outcome.ended.status, 130);
-  long listed = StoppedCount(outcome.errors, "paths listed");
-  EXPECT_GT(listed, 0) << "standard error: " << outcome.errors;
-  EXPECT_EQ(static_cast<size_t>(listed), OutputLines(outcome.output).size());
+  fs::create_directories(folder / "work");
+  // Streamed, not kept: 800 ms of the list are tens of millions of lines.
+  Sampled sampled =
+      ListAndSample(folder, "{0-99999999}", 0, 0, {{"DORVIK_TEST_STOP_AFTER", "800ms"}});
+  EXPECT_EQ(sampled.ended.status, 130);
+  std::string errors = ReadFile(folder / "stderr");
+  long listed = StoppedCount(errors, "paths listed");
+  EXPECT_GT(listed, 0) << "standard error: " << errors;
+  EXPECT_EQ(static_cast<size_t>(listed), sampled.streamed.lines);
 }
 
 // The run on a pseudo-terminal, as `script` gives one; standard output to a file.
@@ -218,6 +221,25 @@ TEST(Console, ClosedOutputEndsTheList) {
       EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
     }
   }
+}
+
+// A full output stops the list at once, with its line and status: the block whose write
+// failed was the last one written.
+TEST(Console, FullOutputStopsTheListAtOnce) {
+  if (side.wine) GTEST_SKIP() << "a full device is the Linux build's";
+  fs::path folder = FreshFolder("full-output");
+  fs::create_directories(folder / "work");
+  Ended ended = RunToEnd(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"),
+                         "/dev/full", folder / "stderr");
+  EXPECT_EQ(ended.status, 1);
+  std::string errors = ReadFile(folder / "stderr");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(
+      errors, match, std::regex("dorvik: standard output takes no more; stopped; ([0-9,]+) paths listed\n")))
+      << errors;
+  long listed = std::stol(std::regex_replace(match[1].str(), std::regex(","), ""));
+  EXPECT_GT(listed, 0);
+  EXPECT_LE(listed, 65536 / 2) << "no more than one 64 KB block of lines of two bytes at least";
 }
 
 TEST(Console, HelpTellsEveryOption) {
