@@ -2,7 +2,7 @@
 
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte) { return IsContinuationByte(static_cast<char>(byte)); }
 
 // The bytes a character takes by its lead byte, the bits the lead byte gives, and the
 // smallest code point that needs that many bytes; 0 for a byte that cannot lead.

@@ -19,6 +19,9 @@ size_t DecodeUtf8(const char* text, size_t length, uint32_t* codePoint);
 // count, or 0 for a surrogate or a value above U+10FFFF.
 size_t EncodeUtf8(uint32_t codePoint, char* text);
 
+// Whether the byte continues a character begun before it, rather than beginning one.
+inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Whether `length` bytes of `text` are well-formed UTF-8 throughout.
 bool IsUtf8(const char* text, size_t length);
 

@@ -79,9 +79,8 @@ bool ReadEnvironment(const char* name, char* text, size_t size) {
 
 // The bytes are checked where they stand.
 bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
-  char none[1];
-  TextFault fault = ReadUtf8Text(argument, std::strlen(argument), none, 0);
-  if (fault.reading == TextRead || fault.reading == TextDoesNotFit) return false;
+  TextFault fault = CheckUtf8Text(argument, std::strlen(argument));
+  if (fault.reading == TextRead) return false;
   DescribeTextFault(fault, reason, size);
   return true;
 }

@@ -10,6 +10,7 @@
 #include "output.h"
 #include "program_text.h"
 #include "text_buffers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
       size_t cut = taken;
       while (cut > 1 && text[cut - 1] != '\n') --cut;
       if (cut > 1) taken = cut;
-      while (taken > 1 && (static_cast<unsigned char>(text[taken]) & 0xC0) == 0x80) --taken;
+      while (taken > 1 && IsContinuationByte(text[taken])) --taken;
     }
     int units = os.MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(taken), wideText,
                                        static_cast<int>(wideBufferSize));

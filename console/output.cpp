@@ -72,7 +72,7 @@ bool IsAscii(const char* text, size_t length) {
 // The bytes of the UTF-8 character at `text`, of `length` bytes at most.
 size_t CharacterLength(const char* text, size_t length) {
   size_t size = 1;
-  while (size < length && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) ++size;
+  while (size < length && IsContinuationByte(text[size])) ++size;
   return size;
 }
 

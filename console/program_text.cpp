@@ -33,7 +33,7 @@ TextFault ReadUtf16Text(const WCHAR* units, size_t count, char* text, size_t siz
   return Fault(TextRead, 0);
 }
 
-TextFault ReadUtf8Text(const char* bytes, size_t length, char* text, size_t size) {
+TextFault CheckUtf8Text(const char* bytes, size_t length) {
   uint32_t point;
   for (size_t at = 0; at < length;) {
     size_t taken = DecodeUtf8(bytes + at, length - at, &point);
@@ -41,6 +41,12 @@ TextFault ReadUtf8Text(const char* bytes, size_t length, char* text, size_t size
     if (point == 0) return Fault(TextHasZero, 0);
     at += taken;
   }
+  return Fault(TextRead, 0);
+}
+
+TextFault ReadUtf8Text(const char* bytes, size_t length, char* text, size_t size) {
+  TextFault fault = CheckUtf8Text(bytes, length);
+  if (fault.reading != TextRead) return fault;
   if (length >= size) return Fault(TextDoesNotFit, 0);
   std::memcpy(text, bytes, length);
   text[length] = 0;

@@ -27,6 +27,9 @@ struct TextFault {
 // `count` UTF-16 units (a Windows argument) into `text`, of `size` bytes, terminated.
 TextFault ReadUtf16Text(const WCHAR* units, size_t count, char* text, size_t size);
 
+// Whether `length` bytes said to be UTF-8 are: TextRead when they are.
+TextFault CheckUtf8Text(const char* bytes, size_t length);
+
 // `length` bytes said to be UTF-8 (an argument on Linux, a line of a UTF-8 file) into
 // `text`, checked, terminated.
 TextFault ReadUtf8Text(const char* bytes, size_t length, char* text, size_t size);

@@ -5,13 +5,13 @@
 #include "numbers.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "utf8.h"
 
 namespace {
 
 const char ellipsis[] = "...";
 
 bool IsControl(unsigned char c) { return (c >= 1 && c < 0x20) || c == 0x7F; }
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 void AddEscaped(OutputStream stream, unsigned char c) {
   const char digits[] = "0123456789ABCDEF";
@@ -40,10 +40,10 @@ void AddShown(OutputStream stream, const char* text, size_t limit) {
   size_t characters = 0;
   size_t shown = 0;  // the bytes of the characters shown
   for (size_t at = 0; at < length; ++at)
-    if (!IsContinuation(static_cast<unsigned char>(text[at]))) ++characters;
+    if (!IsContinuationByte(text[at])) ++characters;
   size_t keep = characters > limit ? limit - (sizeof ellipsis - 1) : characters;
   for (size_t counted = 0; shown < length; ++shown) {
-    if (!IsContinuation(static_cast<unsigned char>(text[shown])) && counted++ == keep) break;
+    if (!IsContinuationByte(text[shown]) && counted++ == keep) break;
   }
   // Runs of plain characters at once, never cut inside a character; each control
   // character as its escape.
@@ -51,7 +51,7 @@ void AddShown(OutputStream stream, const char* text, size_t limit) {
   size_t used = 0;
   for (size_t i = 0; i < shown; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsControl(c) || (used + 4 >= sizeof run && !IsContinuation(c))) {
+    if (IsControl(c) || (used + 4 >= sizeof run && !IsContinuationByte(text[i]))) {
       run[used] = 0;
       AddText(stream, run);
       used = 0;
