@@ -46,20 +46,27 @@ void AddShown(OutputStream stream, const char* text, size_t limit) {
     if (!IsContinuationByte(text[shown]) && counted++ == keep) break;
   }
   // Runs of plain characters at once, never cut inside a character; each control
-  // character as its escape.
+  // character as its escape, and so each byte that begins no UTF-8 character, so that
+  // what is written is text.
   char run[256];
   size_t used = 0;
-  for (size_t i = 0; i < shown; ++i) {
+  for (size_t i = 0; i < shown;) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsControl(c) || (used + 4 >= sizeof run && !IsContinuationByte(text[i]))) {
+    uint32_t point;
+    size_t size = IsControl(c) ? 0 : DecodeUtf8(text + i, shown - i, &point);
+    if (size == 0 || used + size >= sizeof run) {
       run[used] = 0;
       AddText(stream, run);
       used = 0;
     }
-    if (IsControl(c))
+    if (size == 0) {
       AddEscaped(stream, c);
-    else
-      run[used++] = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::memcpy(run + used, text + i, size);
+    used += size;
+    i += size;
   }
   run[used] = 0;
   AddText(stream, run);

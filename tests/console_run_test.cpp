@@ -248,7 +248,7 @@ TEST_F(ConsoleRunTest, ANonAsciiNameOnTheConsole) {
 TEST_F(ConsoleRunTest, AnArgumentThatIsNotUtf8IsRefused) {
   Report report = RunProgram({"ok", "caf\xE9", "x}"});
   EXPECT_EQ(2, report.status);
-  EXPECT_EQ(Lines({"dorvik: refused \"caf\xE9\": it is not UTF-8 (the byte E9 begins no character); nothing was made",
+  EXPECT_EQ(Lines({"dorvik: refused \"caf<E9>\": it is not UTF-8 (the byte E9 begins no character); nothing was made",
                    "dorvik: refused \"x}\": a closing brace has no opening one; nothing was made"}),
             report.Written(2));
   EXPECT_EQ("", report.tree);
