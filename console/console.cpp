@@ -22,7 +22,7 @@ ConsoleOptions options;  // module-wide, for its table of texts
 ConsoleRun run;
 WorkText fromLine;  // the text of -f's file being made
 // Each text as the engine judged it, so that every text is judged once and all of them
-// before any is made: 272 bytes a text, 4.5 MB for the most a command line holds.
+// before any is made: 1,048 bytes a text, 17.2 MB for the most a command line holds.
 WorkText judged[maxTexts];
 
 // Every text is judged before any is made, so that a refused one leaves nothing half
@@ -163,6 +163,7 @@ int MakeAll(uint64_t total) {
 int Run(int count, const char* const* arguments) {
   if (!ReadOptions(count, arguments, &options)) return exitRefused;
   if (options.print0) EndPathsWithNul();
+  if (options.utf8) UseUtf8Output();
   if (options.action == ActionHelp) {
     WriteHelp();
     return exitDone;

@@ -8,6 +8,6 @@ const int exitFailures = 1;  // some folder could not be made, or the list not w
 const int exitRefused = 2;   // a text refused, or bad usage
 const int exitStopped = 130;
 
-// Runs the program on its arguments (the program's name not among them), each an ANSI
+// Runs the program on its arguments (the program's name not among them), each a UTF-8
 // text; returns the exit status.
 int RunConsole(int count, const char* const* arguments);

@@ -6,6 +6,7 @@
 #include "console_platform.h"
 #include "dry_run.h"
 #include "journal.h"
+#include "folders.h"
 #include "numbers.h"
 #include "os_calls.h"
 #include "output.h"
@@ -28,28 +29,39 @@ void Stop(Request* request) {
   RunOf(request)->stopped = true;
 }
 
-bool IsFolder(const char* name) {
-  DWORD attributes = os.GetFileAttributesA(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+// The reason a failure line gives: the name rule's words, or the system's text for the
+// code.
+void WriteFailure(const char* name, DWORD code, const char* rule) {
+  if (rule == nullptr) return WriteSystemFailure("cannot create", name, code);
+  AddWhatNamed("cannot create", name, noLimit);
+  AddText(StandardError, ": ");
+  AddText(StandardError, rule);
+  AddText(StandardError, " (");
+  AddNumber(StandardError, code);
+  AddText(StandardError, ")");
+  EndLine(StandardError);
 }
+
+DWORD CreateFolder(Request*, const char* path) { return CreateConsoleFolder(path); }
 
 void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
+  const char* rule = NameRuleReason();
   // As mkdir -p: an existing folder passes, an existing file does not.
-  if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsFolder(name)) return;
+  if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsExistingFolder(name)) return;
   ++run->failures;
-  // The reason: the system's text for the code.
-  if (!run->options->quiet) WriteSystemFailure("cannot create", name, code);
+  if (!run->options->quiet) WriteFailure(name, code, rule);
 }
 
-// One line on standard output, after `fate` and a tab when given; a stream that takes no
-// more stops the run.
+// One line on standard output, after `fate` and a tab when given; a name it cannot hold
+// counts as a failure, and a stream that takes no more stops the run.
 void WritePathLine(Request* request, const char* path, size_t length, const char* fate = nullptr) {
-  if (fate != nullptr) {
+  if (fate != nullptr && HoldsName(StandardOutput, path, length)) {
     AddText(StandardOutput, fate);
     AddText(StandardOutput, "\t");
   }
-  if (!AddLine(StandardOutput, path, length)) {
+  if (!WriteNameLine(StandardOutput, path, length)) ++RunOf(request)->failures;
+  if (OutputFailed(StandardOutput)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
   }
@@ -149,6 +161,22 @@ void ReadTestStop(ConsoleRun* run) {
 
 }  // namespace
 
+bool WriteNameLine(OutputStream stream, const char* name, size_t length) {
+  if (HoldsName(stream, name, length)) {
+    AddLine(stream, name, length);
+    return true;
+  }
+  char page[16];
+  FormatNumber(OutputPage(stream), page, sizeof page);
+  AddText(StandardError, "dorvik: cannot write \"");
+  AddShown(StandardError, name, noLimit);
+  AddText(StandardError, "\" in the output's code page (");
+  AddText(StandardError, page);
+  AddText(StandardError, "), so its line is left out; --utf8 writes every name");
+  EndLine(StandardError);
+  return false;
+}
+
 void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   std::memset(run, 0, sizeof *run);
   run->options = options;
@@ -167,7 +195,8 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->listPath = run->options->action == ActionList ? ListConsolePath
                       : run->options->dryRun               ? PlanConsolePath
                                                            : nullptr;
-  request->oemNames = false;  // the arguments are in the ANSI code page, as the file functions
+  request->oemNames = false;  // the texts are UTF-8
+  request->createFolder = CreateFolder;
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console_platform.h"
 #include "options.h"
 #include "platform.h"
 #include "request.h"
@@ -39,6 +40,11 @@ struct ConsoleRun {
 // the same screen, and the test hook from DORVIK_TEST_STOP_AFTER ("N" or "Nms") with
 // DORVIK_TEST_STOP_KEYS (a digit: the stop is that many presses of a stop key).
 void StartRun(ConsoleRun* run, const ConsoleOptions* options);
+
+// Writes a name (of `length` bytes) and its line end to the stream, exactly as it is; when the stream's code
+// page cannot hold it, the line is left out, a line on standard error names it and
+// suggests --utf8, and the result is false.
+bool WriteNameLine(OutputStream stream, const char* name, size_t length);
 
 // Fills in a request's hooks and context for the run.
 void SetConsoleHooks(Request* request, ConsoleRun* run);

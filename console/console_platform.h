@@ -1,7 +1,7 @@
 // What the console program needs of its system beyond the Win32 calls of platform.h: its
 // two output streams, the stop keys, the system's message texts and the environment. One
 // implementation for Windows, one over POSIX for the Linux build; each also holds the
-// program's entry point, which hands the arguments as ANSI texts to RunConsole.
+// program's entry point, which hands the arguments to RunConsole as UTF-8 texts.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +16,18 @@ extern const char lineEnd[];
 // Whether the stream is a console, as against a file or a pipe.
 bool StreamIsConsole(OutputStream stream);
 
-// Writes `length` bytes of ANSI text; on a console (as StreamIsConsole last found the
-// stream), as the characters they stand for. False when the stream took less than all
-// of them.
+// Writes `length` bytes: to a console (as StreamIsConsole last found the stream), UTF-8
+// text shown as the characters it stands for; to a file or a pipe, the bytes as they
+// are. False when the stream took less than all of them.
 bool WriteStream(OutputStream stream, const char* text, size_t length);
+
+// The code page of output to a file or a pipe: the console's output code page (CP_UTF8
+// on the POSIX build).
+UINT OutputCodePage();
+
+// One character of UTF-8 text (`length` bytes) in the code page `page`, into `bytes` (of
+// `size`); the byte count, or 0 when the page cannot hold it exactly.
+size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes, size_t size);
 
 // Has `onStop` called, on any thread, at each Ctrl+C and Ctrl+Break; when it returns
 // false, the key ends the process at once with the exit status `endStatus`.
@@ -28,18 +36,14 @@ void CatchStopKeys(bool (*onStop)(), int endStatus);
 // For the test hook: what the system does at one press of Ctrl+C, through the same handler.
 void PressStopKey();
 
-// The system's text for a Win32 error code, without its line end and final period, in the
-// ANSI code page; false when it has none.
+// The system's text for a Win32 error code, without its line end and final period, in
+// UTF-8; false when it has none.
 bool SystemMessage(DWORD code, char* text, size_t size);
 
 // The value of the environment variable `name`; false when it is not set or does not fit.
 bool ReadEnvironment(const char* name, char* text, size_t size);
 
-// Why the argument `argument` (one of those handed to RunConsole) cannot be made as given,
-// in `reason`: a character the ANSI code page cannot hold. False when it can.
+// Why the argument `argument` (one of those handed to RunConsole) cannot be read exactly
+// as text, in `reason`; false when it can.
 bool ArgumentRefusal(const char* argument, char* reason, size_t size);
 
-// A line of a text file as a text of the program, in `text`: UTF-8 when it is valid UTF-8,
-// else taken as the ANSI code page. False, with the reason and the text as near as it can
-// be shown, when it holds a character the ANSI code page cannot.
-bool TextOfFileLine(const char* line, char* text, size_t size, char* reason, size_t reasonSize);

@@ -1,32 +1,31 @@
 // The console program's system on Windows, and its entry point: the arguments come as
-// UTF-16 and go to RunConsole in the ANSI code page, which the file functions take.
+// UTF-16 and go to RunConsole in UTF-8; names reach a console through its UTF-16 call.
 #include <windows.h>
 
 #include <cstring>
 
 #include "console.h"
 #include "console_platform.h"
-#include "numbers.h"
 #include "os_calls.h"
 #include "output.h"
+#include "program_text.h"
 #include "text_buffers.h"
 #include "words.h"
+#include "utf8.h"
 
 namespace {
 
-// A command line holds at most 32,767 UTF-16 units: in ANSI at most two bytes each, and
-// never more arguments than half of it.
-const size_t argumentBytesSize = 2 * 32768 + 16384;
+// A command line holds at most 32,767 UTF-16 units: in UTF-8 at most three bytes each
+// (a pair of two takes four), and never more arguments than half of it.
+const size_t argumentBytesSize = 3 * 32768 + 16384;
 const size_t maxArguments = 16384;
 const size_t wideBufferSize = 65536;
 
 char argumentBytes[argumentBytesSize];
 const char* arguments[maxArguments];  // in argumentBytes, in their order
-const wchar_t* wideArguments[maxArguments];
-bool refusedArguments[maxArguments];  // not in the ANSI code page
+TextFault argumentFaults[maxArguments];
 int argumentCount = 0;
 wchar_t wideText[wideBufferSize];
-wchar_t wideBack[32768];
 
 bool (*stopHandler)() = nullptr;
 UINT stopEndStatus = 0;
@@ -38,14 +37,17 @@ HANDLE HandleOf(OutputStream stream) {
 bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
   while (length > 0) {
     // At most half the buffer of bytes at a time, cut after a line end where it can be,
-    // so that a character of two bytes is never split.
+    // and never inside a character.
     size_t taken = length;
     if (taken > wideBufferSize / 2) {
       taken = wideBufferSize / 2;
-      while (taken > 1 && text[taken - 1] != '\n') --taken;
+      size_t cut = taken;
+      while (cut > 1 && text[cut - 1] != '\n') --cut;
+      if (cut > 1) taken = cut;
+      while (taken > 1 && IsContinuationByte(text[taken])) --taken;
     }
-    int units = os.MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(taken), wideText,
-                                    static_cast<int>(wideBufferSize));
+    int units = os.MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(taken), wideText,
+                                       static_cast<int>(wideBufferSize));
     DWORD written = 0;
     if (units <= 0 || !os.WriteConsoleW(handle, wideText, static_cast<DWORD>(units), &written, nullptr))
       return false;
@@ -83,34 +85,6 @@ void TrimMessage(char* text) {
   text[length] = 0;
 }
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-
-// The units of the first character at `at` that does not convert to ANSI and back
-// unchanged (a surrogate pair is one character), and where it starts.
-const wchar_t* FirstBadCharacter(const wchar_t* at, int* units) {
-  for (; *at != 0; at += *units) {
-    *units = IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]) ? 2 : 1;
-    char bytes[8];
-    wchar_t back[4];
-    int length = os.WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, at, *units, bytes,
-                                     sizeof bytes, nullptr, nullptr);
-    int backUnits = length > 0 ? os.MultiByteToWideChar(CP_ACP, 0, bytes, length, back, 4) : 0;
-    if (backUnits != *units || std::memcmp(back, at, sizeof(wchar_t) * *units) != 0) return at;
-  }
-  return at;
-}
-
-// The reason an argument is refused, naming the first character the ANSI code page cannot
-// hold.
-void DescribeRefusal(const wchar_t* argument, char* reason, size_t size) {
-  int units = 1;
-  const wchar_t* bad = FirstBadCharacter(argument, &units);
-  uint32_t value = bad[0];
-  if (units == 2) value = 0x10000 + ((value - 0xD800) << 10) + (bad[1] - 0xDC00u);
-  DescribeUnheldCharacter(value, os.GetACP(), reason, size);
-}
-
 // The index of an argument by its bytes, or -1.
 int ArgumentIndex(const char* argument) {
   int low = 0;
@@ -125,35 +99,18 @@ int ArgumentIndex(const char* argument) {
   return low < argumentCount && arguments[low] == argument ? low : -1;
 }
 
-// The argument in the ANSI code page, only when it converts there and back unchanged.
-bool ConvertArgument(const wchar_t* argument, char* bytes, size_t size) {
-  int length = os.WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, argument, -1, bytes,
-                                   static_cast<int>(size), nullptr, nullptr);
-  if (length <= 0) {
-    bytes[0] = 0;
-    return false;
-  }
-  int units = os.MultiByteToWideChar(CP_ACP, 0, bytes, -1, wideBack, 32768);
-  return units > 0 && wcscmp(wideBack, argument) == 0;
+// An argument that cannot be read exactly is still shown in its refusal: each lone half
+// of a pair as U+FFFD there.
+void ShowUnreadable(const wchar_t* argument, char* bytes, size_t size) {
+  int length = os.WideCharToMultiByte(CP_UTF8, 0, argument, -1, bytes, static_cast<int>(size),
+                                      nullptr, nullptr);
+  if (length <= 0) bytes[0] = 0;
 }
-
-wchar_t wideLine[4097];
 
 }  // namespace
 
 const char lineEnd[] = "\r\n";
 
-bool TextOfFileLine(const char* line, char* text, size_t size, char* reason, size_t reasonSize) {
-  int units = os.MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line, -1, wideLine,
-                                     static_cast<int>(sizeof wideLine / sizeof wideLine[0]));
-  if (units <= 0) {
-    CopyText(text, size, line);  // not UTF-8: ANSI, as the file functions take it
-    return true;
-  }
-  if (ConvertArgument(wideLine, text, size)) return true;
-  DescribeRefusal(wideLine, reason, reasonSize);
-  return false;
-}
 
 // Whether each stream is a console, as StreamIsConsole last found it (the program asks
 // at its start): a stream stays what it is while the program runs, and under Wine each
@@ -175,6 +132,28 @@ bool WriteStream(OutputStream stream, const char* text, size_t length) {
   return WriteToFile(handle, text, length);
 }
 
+UINT OutputCodePage() {
+  UINT page = os.GetConsoleOutputCP();
+  return page != 0 ? page : os.GetOEMCP();
+}
+
+size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes, size_t size) {
+  wchar_t units[3];
+  wchar_t back[3];
+  int count = os.MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(length),
+                                     units, 3);
+  if (count <= 0) return 0;
+  BOOL replaced = FALSE;
+  bool utf8 = page == CP_UTF8;
+  int written = os.WideCharToMultiByte(page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, units, count, bytes,
+                                       static_cast<int>(size), nullptr, utf8 ? nullptr : &replaced);
+  if (written <= 0 || replaced) return 0;
+  // What comes back must be the character itself, not a look-alike.
+  int backCount = os.MultiByteToWideChar(page, 0, bytes, written, back, 3);
+  if (backCount != count || std::memcmp(back, units, sizeof(wchar_t) * count) != 0) return 0;
+  return static_cast<size_t>(written);
+}
+
 void CatchStopKeys(bool (*onStop)(), int endStatus) {
   stopHandler = onStop;
   stopEndStatus = static_cast<UINT>(endStatus);
@@ -184,9 +163,14 @@ void CatchStopKeys(bool (*onStop)(), int endStatus) {
 void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
 
 bool SystemMessage(DWORD code, char* text, size_t size) {
+  char ansi[512];
   DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, code, 0, text, static_cast<DWORD>(size), nullptr);
+                                   nullptr, code, 0, ansi, sizeof ansi, nullptr);
   if (length == 0) return false;
+  int units = os.MultiByteToWideChar(CP_ACP, 0, ansi, -1, wideText, static_cast<int>(wideBufferSize));
+  if (units <= 0 || os.WideCharToMultiByte(CP_UTF8, 0, wideText, -1, text, static_cast<int>(size),
+                                           nullptr, nullptr) <= 0)
+    return false;
   TrimMessage(text);
   return text[0] != 0;
 }
@@ -198,21 +182,23 @@ bool ReadEnvironment(const char* name, char* text, size_t size) {
 
 bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
   int index = ArgumentIndex(argument);
-  if (index < 0 || !refusedArguments[index]) return false;
-  DescribeRefusal(wideArguments[index], reason, size);
+  if (index < 0 || argumentFaults[index].reading == TextRead) return false;
+  DescribeTextFault(argumentFaults[index], reason, size);
   return true;
 }
 
 // Tests build these files into a program of their own, which runs RunConsole itself.
 #ifndef DORVIK_CONSOLE_IN_TESTS
-// An argument that does not convert unchanged is still handed on, so that the options
-// are read as usual; as a text it is refused with the others.
+// An argument that cannot be read exactly is still handed on, so that the options are
+// read as usual; as a text it is refused with the others.
 extern "C" int wmain(int argc, wchar_t** argv) {
   size_t used = 0;
   for (int i = 1; i < argc && static_cast<size_t>(argumentCount) < maxArguments; ++i) {
     char* bytes = argumentBytes + used;
-    refusedArguments[argumentCount] = !ConvertArgument(argv[i], bytes, argumentBytesSize - used);
-    wideArguments[argumentCount] = argv[i];
+    size_t room = argumentBytesSize - used;
+    TextFault fault = ReadUtf16Text(reinterpret_cast<const WCHAR*>(argv[i]), wcslen(argv[i]), bytes, room);
+    if (fault.reading != TextRead) ShowUnreadable(argv[i], bytes, room);
+    argumentFaults[argumentCount] = fault;
     arguments[argumentCount++] = bytes;
     used += std::strlen(bytes) + 1;
   }

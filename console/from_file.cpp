@@ -9,7 +9,9 @@
 #include "numbers.h"
 #include "os_calls.h"
 #include "output.h"
+#include "program_text.h"
 #include "text_buffers.h"
+#include "utf8.h"
 #include "words.h"
 
 namespace {
@@ -22,11 +24,12 @@ struct FromFile {
   HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
   LineFile file;
   char line[maxFileLine + 1];
-  char text[maxFileLine + 1];
+  WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
+  char text[3 * maxFileLine + 1];
   char reason[256];
 };
 
-FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}};
+FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
@@ -111,10 +114,27 @@ LineRead NextTextLine() {
   }
 }
 
+// The line as a text of the program, in from.text: UTF-8 as it is when it is UTF-8, else
+// each byte in the ANSI code page; false, with the reason, when it cannot be read.
+bool ReadLineText() {
+  size_t length = std::strlen(from.line);
+  TextFault fault;
+  if (IsUtf8(from.line, length)) {
+    fault = ReadUtf8Text(from.line, length, from.text, sizeof from.text);
+  } else {
+    int units = os.MultiByteToWideChar(CP_ACP, 0, from.line, static_cast<int>(length), from.wide,
+                                       static_cast<int>(sizeof from.wide / sizeof from.wide[0]));
+    fault = ReadUtf16Text(from.wide, units > 0 ? static_cast<size_t>(units) : 0, from.text,
+                          sizeof from.text);
+  }
+  if (fault.reading == TextRead) return true;
+  DescribeTextFault(fault, from.reason, sizeof from.reason);
+  return false;
+}
+
 // The line's text judged into `work`; null when accepted, else the reason it is refused.
 const char* JudgeLine(bool upper, bool capital, WorkText* work) {
-  if (!TextOfFileLine(from.line, from.text, sizeof from.text, from.reason, sizeof from.reason))
-    return from.reason;
+  if (!ReadLineText()) return from.reason;
   return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
 }
 

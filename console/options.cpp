@@ -18,6 +18,11 @@ const char* const helpLines[] = {
     "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
     "  alpha;beta         a plain list: alpha, beta",
     "  \"\\\"x{1-3}\\\"\"        in double quotes, one name as it stands: x{1-3}",
+    "  Фото{а-в}          any script, and ranges of its letters: Фотоа, Фотоб, Фотов",
+    "",
+    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as deep",
+    "as the system allows. Names Windows keeps for devices (CON, NUL, COM1, ...) are",
+    "refused; trailing dots and spaces of a name are dropped.",
     "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
@@ -28,6 +33,7 @@ const char* const helpLines[] = {
     "  --exist-ok      a folder that exists already is no failure",
     "  --upper         names without a capital letter are made in capitals",
     "  --capital       names without a capital letter get one at each word",
+    "  --utf8          write to a file or a pipe in UTF-8, not in the console's code page",
     "  -v, --verbose   print each folder made",
     "  -q, --quiet     print no failures, only set the exit status",
     "  -0, --print0    with --list, -v or -n: a NUL after each path, not a line end",
@@ -78,6 +84,7 @@ bool ReadFlag(const char* argument, ConsoleOptions* options) {
   else if (Is(argument, "--capital")) options->capital = true;
   else if (Is(argument, "-0") || Is(argument, "--print0")) options->print0 = true;
   else if (Is(argument, "-n") || Is(argument, "--dry-run")) options->dryRun = true;
+  else if (Is(argument, "--utf8")) options->utf8 = true;
   else return false;
   return true;
 }

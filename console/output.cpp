@@ -3,18 +3,23 @@
 #include <cstring>
 
 #include "numbers.h"
+#include "program_text.h"
+#include "utf8.h"
 
 namespace {
 
 const size_t outputBufferSize = 65536;  // the list's lines, written out in large blocks
 const size_t errorBufferSize = 4096;
 const size_t progressColumns = 79;
+// The longest line of a name: 259 characters of four bytes, and the line end.
+const size_t longestLine = 4 * MAX_PATH + 2;
 
 struct StreamBuffer {
   OutputStream stream;
   bool console;
   bool failed;
   bool lineOpen;  // a line has begun and not ended
+  UINT page;      // the code page its text is written in; 0: UTF-8, as the program holds it
   size_t used;
   size_t size;
   char* bytes;
@@ -22,8 +27,8 @@ struct StreamBuffer {
 
 char outputBytes[outputBufferSize];
 char errorBytes[errorBufferSize];
-StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize, outputBytes};
-StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, errorBytes};
+StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, 0, outputBufferSize, outputBytes};
+StreamBuffer errorBuffer = {StandardError, false, false, false, 0, 0, errorBufferSize, errorBytes};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
 size_t lineEndLength = 0;  // of lineEnd, noted at the start
 char lineEndBytes[2];      // lineEnd, of one or two characters, for a copy of fixed size
@@ -60,6 +65,49 @@ void BeginLine(StreamBuffer* buffer) {
   if (buffer->stream == StandardError || buffer->console) ClearProgress();
 }
 
+bool IsAscii(const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+// The bytes of the UTF-8 character at `text`, of `length` bytes at most.
+size_t CharacterLength(const char* text, size_t length) {
+  size_t size = 1;
+  while (size < length && IsContinuationByte(text[size])) ++size;
+  return size;
+}
+
+// UTF-8 text in the stream's code page; a character the page cannot hold as its code,
+// <U+XXXX>, or, with `exact`, nothing at all and false.
+bool AppendInPage(StreamBuffer* buffer, const char* text, size_t length, bool exact) {
+  if (buffer->page == 0 || IsAscii(text, length)) {
+    if (!exact) AppendBytes(buffer, text, length);
+    return true;
+  }
+  for (size_t at = 0; at < length;) {
+    size_t size = CharacterLength(text + at, length - at);
+    char bytes[8];
+    size_t written = EncodeInCodePage(buffer->page, text + at, size, bytes, sizeof bytes);
+    if (written == 0 && exact) return false;
+    if (!exact) {
+      if (written > 0) {
+        AppendBytes(buffer, bytes, written);
+      } else {
+        uint32_t point = 0xFFFD;
+        DecodeUtf8(text + at, size, &point);
+        char code[16];
+        FormatCodePoint(point, code, sizeof code);
+        AppendBytes(buffer, "<", 1);
+        AppendBytes(buffer, code, std::strlen(code));
+        AppendBytes(buffer, ">", 1);
+      }
+    }
+    at += size;
+  }
+  return true;
+}
+
 void WriteSpaces(size_t count) {
   char spaces[progressColumns];
   std::memset(spaces, ' ', sizeof spaces);
@@ -68,7 +116,7 @@ void WriteSpaces(size_t count) {
 
 // Whole lines only wait in standard output's buffer, so that a line is never cut at its
 // end in the middle of the stream: the buffer goes out once the next line may not fit.
-bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->used < MAX_PATH + 2; }
+bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->used < longestLine; }
 
 }  // namespace
 
@@ -79,6 +127,20 @@ void StartOutput() {
   std::memcpy(pathEndBytes, lineEndBytes, sizeof pathEndBytes);
   outputBuffer.console = StreamIsConsole(StandardOutput);
   errorBuffer.console = StreamIsConsole(StandardError);
+  UINT page = OutputCodePage();
+  if (page == CP_UTF8) page = 0;
+  outputBuffer.page = outputBuffer.console ? 0 : page;
+  errorBuffer.page = errorBuffer.console ? 0 : page;
+}
+
+void UseUtf8Output() {
+  outputBuffer.page = 0;
+  errorBuffer.page = 0;
+}
+
+UINT OutputPage(OutputStream stream) {
+  UINT page = BufferOf(stream)->page;
+  return page == 0 ? CP_UTF8 : page;
 }
 
 bool OutputIsConsole(OutputStream stream) { return BufferOf(stream)->console; }
@@ -86,7 +148,11 @@ bool OutputIsConsole(OutputStream stream) { return BufferOf(stream)->console; }
 void AddText(OutputStream stream, const char* text) {
   StreamBuffer* buffer = BufferOf(stream);
   BeginLine(buffer);
-  AppendBytes(buffer, text, std::strlen(text));
+  AppendInPage(buffer, text, std::strlen(text), false);
+}
+
+bool HoldsName(OutputStream stream, const char* name, size_t length) {
+  return AppendInPage(BufferOf(stream), name, length, true);
 }
 
 void AddNumber(OutputStream stream, uint64_t number) {
@@ -111,12 +177,20 @@ void EndLine(OutputStream stream) { EndWith(stream, lineEnd, lineEndLength); }
 
 // The list's lines come here. A line on standard output that is not a console, with no
 // line begun and room for it and the next, is two copies (the end's of its two bytes at
-// most); the rest as AddText and EndLine.
+// most); the rest as AddText and EndLine. Text in UTF-8, or ASCII alone, goes as it is;
+// other text through its code page, where the caller has made sure it fits (AddName).
+// The line ends as the paths' lines end: with a line end, or a NUL after EndPathsWithNul.
 bool AddLine(OutputStream stream, const char* text, size_t length) {
   StreamBuffer* buffer = BufferOf(stream);
+  if (buffer->page != 0 && !IsAscii(text, length)) {
+    BeginLine(buffer);
+    AppendInPage(buffer, text, length, false);
+    EndWith(stream, pathEndBytes, pathEndLength);
+    return !buffer->failed;
+  }
   size_t lineLength = length + pathEndLength;
   if (stream == StandardError || buffer->console || buffer->lineOpen ||
-      buffer->size - buffer->used < lineLength + MAX_PATH + 2) {
+      buffer->size - buffer->used < lineLength + longestLine) {
     BeginLine(buffer);
     AppendBytes(buffer, text, length);
     EndWith(stream, pathEndBytes, pathEndLength);

@@ -7,13 +7,23 @@
 
 #include "console_platform.h"
 
-// Notes for both streams whether each is a console; before any other call here.
+// Notes for both streams whether each is a console, and the code page of each that is
+// not (the console's output code page); before any other call here. The program's texts
+// are UTF-8: to a console they go as the characters they are.
 void StartOutput();
+// --utf8: a stream that is no console takes UTF-8 too.
+void UseUtf8Output();
+// The code page a stream's text is written in (CP_UTF8 for a console).
+UINT OutputPage(OutputStream stream);
 bool OutputIsConsole(OutputStream stream);
 
-// Appends text to the stream's current line. The first text of a line on standard error
-// writes out standard output's lines before it and clears the progress line.
+// Appends UTF-8 text to the stream's current line; a character its code page cannot hold
+// is written as its code, <U+XXXX>. The first text of a line on standard error writes
+// out standard output's lines before it and clears the progress line.
 void AddText(OutputStream stream, const char* text);
+// Whether the stream's code page holds every character of the name (`length` bytes) as
+// it is; nothing is written.
+bool HoldsName(OutputStream stream, const char* name, size_t length);
 void AddNumber(OutputStream stream, uint64_t number);
 // Ends the current line. A line on standard error or on a console goes out at once;
 // standard output's lines otherwise when its buffer is full, and at FlushOutput.

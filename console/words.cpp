@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -36,21 +37,36 @@ void AddCounted(OutputStream stream, uint64_t count, const char* one, const char
 
 void AddShown(OutputStream stream, const char* text, size_t limit) {
   size_t length = std::strlen(text);
-  size_t shown = length > limit ? limit - (sizeof ellipsis - 1) : length;
-  // Runs of plain characters at once, each control character as its escape.
+  size_t characters = 0;
+  size_t shown = 0;  // the bytes of the characters shown
+  for (size_t at = 0; at < length; ++at)
+    if (!IsContinuationByte(text[at])) ++characters;
+  size_t keep = characters > limit ? limit - (sizeof ellipsis - 1) : characters;
+  for (size_t counted = 0; shown < length; ++shown) {
+    if (!IsContinuationByte(text[shown]) && counted++ == keep) break;
+  }
+  // Runs of plain characters at once, never cut inside a character; each control
+  // character as its escape, and so each byte that begins no UTF-8 character, so that
+  // what is written is text.
   char run[256];
   size_t used = 0;
-  for (size_t i = 0; i < shown; ++i) {
+  for (size_t i = 0; i < shown;) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsControl(c) || used + 1 == sizeof run) {
+    uint32_t point;
+    size_t size = IsControl(c) ? 0 : DecodeUtf8(text + i, shown - i, &point);
+    if (size == 0 || used + size >= sizeof run) {
       run[used] = 0;
       AddText(stream, run);
       used = 0;
     }
-    if (IsControl(c))
+    if (size == 0) {
       AddEscaped(stream, c);
-    else
-      run[used++] = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::memcpy(run + used, text + i, size);
+    used += size;
+    i += size;
   }
   run[used] = 0;
   AddText(stream, run);
@@ -69,21 +85,6 @@ const char* const verdictReasons[] = {
 };
 static_assert(sizeof verdictReasons / sizeof verdictReasons[0] == TextVerdictCount,
               "the words of every verdict");
-
-// U+ and at least four hexadecimal digits.
-void AppendCodePoint(char* text, size_t size, uint32_t value) {
-  const char digits[] = "0123456789ABCDEF";
-  char reversed[8];
-  size_t length = 0;
-  do {
-    reversed[length++] = digits[value & 0xF];
-    value >>= 4;
-  } while (value != 0 || length < 4);
-  char code[12] = "U+";
-  for (size_t i = 0; i < length; ++i) code[2 + i] = reversed[length - 1 - i];
-  code[2 + length] = 0;
-  AppendText(text, size, code);
-}
 
 }  // namespace
 
@@ -106,15 +107,6 @@ void WriteRefusal(const char* typed, const char* reason, const char* file, uint6
   EndLine(StandardError);
 }
 
-void DescribeUnheldCharacter(uint32_t codePoint, unsigned page, char* reason, size_t size) {
-  char number[16];
-  FormatNumber(page, number, sizeof number);
-  CopyText(reason, size, "the character ");
-  AppendCodePoint(reason, size, codePoint);
-  AppendText(reason, size, " is not in the ANSI code page (");
-  AppendText(reason, size, number);
-  AppendText(reason, size, ") that names reach the file system in");
-}
 
 void AddSystemReason(OutputStream stream, DWORD code) {
   char reason[512];

@@ -13,9 +13,9 @@
 void AppendCounted(char* text, size_t size, uint64_t count, const char* one, const char* many);
 void AddCounted(OutputStream stream, uint64_t count, const char* one, const char* many);
 
-// A text as a message shows it: each control character (codes 1-31 and 127) as its code
-// in hexadecimal between angle brackets (ESC as <1B>), and a text of more than `limit`
-// characters cut to its first limit - 3 and "...".
+// A text as a message shows it: each control character (codes 1-31 and 127), and each
+// byte that is not UTF-8, as its code in hexadecimal between angle brackets (ESC as
+// <1B>), and a text of more than `limit` characters cut to its first limit - 3 and "...".
 void AddShown(OutputStream stream, const char* text, size_t limit);
 
 // The limit for a typed text echoed in a message, and none for a name (a path is short).
@@ -29,9 +29,6 @@ const char* VerdictReason(TextVerdict verdict);
 // file, "refused "TEXT" (FILE, line N)".
 void WriteRefusal(const char* typed, const char* reason, const char* file = nullptr,
                   uint64_t line = 0);
-
-// The reason a text is refused for a character the ANSI code page `page` cannot hold.
-void DescribeUnheldCharacter(uint32_t codePoint, unsigned page, char* reason, size_t size);
 
 // "REASON (CODE)": the system's text for a Win32 code, then the code.
 void AddSystemReason(OutputStream stream, DWORD code);

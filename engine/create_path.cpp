@@ -16,6 +16,16 @@ void RememberFirst(Request* request, const char* created) {
   if (request->folderMade) request->folderMade(request, created);
 }
 
+// Asks for the one folder; the Win32 code of its failure, or ERROR_SUCCESS.
+DWORD CreateOneFolder(Request* request, const char* path) {
+#ifdef DORVIK_UTF8_ENGINE
+  if (request->createFolder != nullptr) return request->createFolder(request, path);
+#else
+  (void)request;
+#endif
+  return os.CreateDirectoryA(path, nullptr) ? ERROR_SUCCESS : os.GetLastError();
+}
+
 // How one walk of a path ended.
 enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 
@@ -27,10 +37,10 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool parentSkipped) {
   if (request->stop) return WalkStopped;
   bool exists = true;
-  if (os.CreateDirectoryA(path, nullptr)) {
+  DWORD code = CreateOneFolder(request, path);
+  if (code == ERROR_SUCCESS) {
     RememberFirst(request, path);
   } else {
-    DWORD code = os.GetLastError();
     if (code == ERROR_PATH_NOT_FOUND && parentSkipped) return WalkAgainInFull;
     exists = code == ERROR_ALREADY_EXISTS;
     if (final || !exists) ReportFailure(request, path, code);

@@ -6,11 +6,12 @@
 #include "name_case.h"
 #include "pattern.h"
 #include "text_buffers.h"
+#include "utf8.h"
 
 namespace {
 
 // A typed text that can still be one: a path between two double quotes.
-const size_t typedTextSize = MAX_PATH + 2;
+const size_t typedTextSize = workTextSize + 2;
 
 bool IsQuoted(const char* text, size_t length) {
   return length > 0 && text[0] == '"' && text[length - 1] == '"';
@@ -69,6 +70,8 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
   if (!CopyText(text, sizeof text, typed)) return TextTooLong;
   if ((upper || capital) && !HasCapital(text, oem)) ApplyNameCase(text, upper, capital, oem);
   if (!ReadForm(text, work)) return TextTooLong;
+  if (utf8Texts && CodePointCount(work->text, std::strlen(work->text)) > maxTextCharacters)
+    return TextTooLong;
   if (NamesNothing(work)) return TextNamesNothing;
   work->paths = work->literal ? 1 : CountPatternPaths(work->text);
   return TextAccepted;

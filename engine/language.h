@@ -1,14 +1,17 @@
 // The language's entry point: a typed text, read as a quoted name, a plain list or a
 // pattern, checked and made into folders.
 //
-//   typed    = '"' literal '"' | list | pattern      (259 characters of work text at most)
+//   typed    = '"' literal '"' | list | pattern      (259 characters of work text at most,
+//                                                     of up to four bytes in UTF-8)
 //   list     = name { ';' name }                     (only when the text has no '{')
 //   pattern  = prefix [ '{' group [ '}' pattern ] ]  (a group left open runs to the end)
 //   group    = element { ';' element }               (no '{' inside; a last ';' adds none)
 //   element  = range | literal                      (a range's '-' is not its first char)
 //   range    = digits '-' digits                     (decimal, as wide as the first bound)
 //            | hex '-' hex                           (hexadecimal, 32-bit, signed)
-//            | char '-' char                         (codes in signed 8-bit order)
+//            | char '-' char                         (codes in signed 8-bit order; in the
+//                                                     UTF-8 engine code points, surrogates
+//                                                     skipped)
 // Quirks: "\-" before the separator is a hyphen of the name, but a backslash protects no
 // semicolon ({a\;b} gives a\ and b); the first hex letter of the first bound, else of
 // the second, decides the letter case; bounds in either order count up; code 0 gives an
@@ -34,7 +37,7 @@ enum TextVerdict {
 // What a typed text stands for: the work text, whether it is one literal path, and how
 // many paths it names, at most (saturating at the largest 64-bit number).
 struct WorkText {
-  char text[MAX_PATH];
+  char text[workTextSize];
   bool literal;
   uint64_t paths;
 };

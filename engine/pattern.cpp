@@ -5,6 +5,7 @@
 #include "create_path.h"
 #include "platform.h"
 #include "text_buffers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -61,10 +62,35 @@ bool ReadHex(const char* text, int32_t* value) {
   return true;
 }
 
+// The code point of a bound that is one UTF-8 character; false for any other.
+bool ReadCodePoint(const char* bound, int32_t* value) {
+  size_t length = std::strlen(bound);
+  uint32_t point;
+  if (length == 0 || DecodeUtf8(bound, length, &point) != length) return false;
+  *value = static_cast<int32_t>(point);
+  return true;
+}
+
+// In UTF-8 texts a range of characters runs over code points, from low to high: for
+// ASCII bounds the same order as the bytes'.
+bool ReadCodePointRange(const char* firstBound, const char* secondBound, ElementValues* range) {
+  if (!ReadCodePoint(firstBound, &range->low) || !ReadCodePoint(secondBound, &range->high))
+    return false;
+  if (range->low > range->high) SwapInt(&range->low, &range->high);
+  return true;
+}
+
+// The surrogates among the code points from low to high, which no character takes.
+uint64_t SurrogatesWithin(int32_t low, int32_t high) {
+  int32_t first = low > static_cast<int32_t>(firstSurrogate) ? low : static_cast<int32_t>(firstSurrogate);
+  int32_t last = high < static_cast<int32_t>(lastSurrogate) ? high : static_cast<int32_t>(lastSurrogate);
+  return first <= last ? static_cast<uint64_t>(last - first + 1) : 0;
+}
+
 // The kind and values of a range element whose escapes before the separator are gone.
 bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
-  char firstBound[MAX_PATH];
-  char secondBound[MAX_PATH];
+  char firstBound[workTextSize];
+  char secondBound[workTextSize];
   CopyChars(firstBound, sizeof firstBound, workCopy, static_cast<size_t>(separator));
   CopyText(secondBound, sizeof secondBound, workCopy + separator + 1);
   range->width = static_cast<int>(std::strlen(firstBound));
@@ -78,8 +104,9 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
     range->capitals = HexDigitsUppercase(firstBound, secondBound);
     return ReadHex(firstBound, &range->low) && ReadHex(secondBound, &range->high);
   }
-  if (firstBound[1] != 0 || secondBound[0] == 0 || secondBound[1] != 0) return false;
   range->kind = CharacterRange;
+  if (utf8Texts) return ReadCodePointRange(firstBound, secondBound, range);
+  if (firstBound[1] != 0 || secondBound[0] == 0 || secondBound[1] != 0) return false;
   if (static_cast<signed char>(firstBound[0]) > static_cast<signed char>(secondBound[0]))
     SwapText(firstBound, secondBound);
   range->low = static_cast<signed char>(firstBound[0]);
@@ -93,7 +120,7 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
 // its buffers are not needed while the candidates expand.
 __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
                                            ElementValues* range, char* value, size_t size) {
-  char workCopy[MAX_PATH];
+  char workCopy[workTextSize];
   if (!CopyChars(workCopy, sizeof workCopy, element, length)) return false;
   int32_t separator = UnescapeUpToSeparator(workCopy);
   if (separator >= 0 && ReadRange(workCopy, separator, range)) {
@@ -108,7 +135,7 @@ __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
 // One pass's candidate, built in one buffer: the prefix, then each value and the suffix
 // in turn. The suffix is copied after a value only when the value's width changes.
 struct Candidate {
-  char text[MAX_PATH];
+  char text[workTextSize];
   size_t prefixLength;
   const char* suffix;  // in the pass's text
   size_t suffixLength;
@@ -118,6 +145,16 @@ struct Candidate {
 // Writes the text of one value of a range from scratch into `value`; its length, or -1
 // when it does not fit.
 int FormatValue(const ElementValues& range, int32_t number, char* value, size_t size) {
+  if (range.kind == CharacterRange && utf8Texts) {
+    // Code 0 gives the empty text; a surrogate is no character and makes no value.
+    if (number == 0) {
+      value[0] = 0;
+      return 0;
+    }
+    size_t length = EncodeUtf8(static_cast<uint32_t>(number), value);
+    value[length] = 0;
+    return length > 0 ? static_cast<int>(length) : -1;
+  }
   if (range.kind == CharacterRange) {
     value[0] = static_cast<char>(number);  // code 0 gives the empty text
     value[1] = 0;
@@ -180,8 +217,8 @@ bool StepValue(const ElementValues& range, int32_t number, char* value, size_t l
       return StepDecimal(value, length);
     case HexRange:  // from ffffffff to 0 the pattern wraps, whatever the width
       return number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
-    default:  // a character; code 0 is the empty text
-      if (number == 0 || number == 1) return false;
+    default:  // a character; code 0 is the empty text; beyond ASCII in UTF-8, formatted
+      if (number == 0 || number == 1 || (utf8Texts && number >= 0x80)) return false;
       value[0] = static_cast<char>(number);
       return true;
   }
@@ -192,7 +229,7 @@ bool StepValue(const ElementValues& range, int32_t number, char* value, size_t l
 bool PlaceSuffix(Candidate* candidate, int valueLength) {
   if (valueLength < 0) return false;
   size_t at = candidate->prefixLength + static_cast<size_t>(valueLength);
-  if (at + candidate->suffixLength >= MAX_PATH) return false;
+  if (at + candidate->suffixLength >= workTextSize) return false;
   std::memcpy(candidate->text + at, candidate->suffix, candidate->suffixLength + 1);
   return true;
 }
@@ -215,7 +252,7 @@ void ExpandRange(Request* request, const ElementValues& element, Candidate* cand
   const bool lastGroup = candidate->lastGroup;
   const size_t restLength = candidate->prefixLength + candidate->suffixLength;
   char* value = candidate->text + candidate->prefixLength;
-  size_t valueSize = MAX_PATH - candidate->prefixLength;
+  size_t valueSize = workTextSize - candidate->prefixLength;
   int32_t number = range.low;
   int length = FormatValue(range, number, value, valueSize);
   bool fits = PlaceSuffix(candidate, length);
@@ -251,7 +288,9 @@ void ExpandValues(Request* request, const ElementValues& range, Candidate* candi
 // The number of values of a range; 1 for a literal.
 uint64_t ValueCount(const ElementValues& range) {
   if (range.kind == LiteralElement) return 1;
-  return static_cast<uint64_t>(static_cast<int64_t>(range.high) - range.low + 1);
+  uint64_t values = static_cast<uint64_t>(static_cast<int64_t>(range.high) - range.low + 1);
+  if (range.kind == CharacterRange && utf8Texts) values -= SurrogatesWithin(range.low, range.high);
+  return values;
 }
 
 // Where the text after a group begins: past its closing brace, or at the end of a group
@@ -280,14 +319,14 @@ uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
 // shorter than the text and fits.
 int32_t ExpandPattern(Request* request, char* text) {
   size_t textLength = std::strlen(text);
-  if (textLength >= MAX_PATH) return 0;
-  size_t prefixLength = SpanTo(text, MAX_PATH, '{');
+  if (textLength >= workTextSize) return 0;
+  size_t prefixLength = SpanTo(text, workTextSize, '{');
   if (text[prefixLength] == 0) {
     TakePath(request, text, textLength);
     return 0;
   }
   const char* group = text + prefixLength + 1;
-  size_t groupLength = SpanTo(group, MAX_PATH, '}');
+  size_t groupLength = SpanTo(group, workTextSize, '}');
 
   Candidate candidate;
   std::memcpy(candidate.text, text, prefixLength);
@@ -315,20 +354,20 @@ int32_t ExpandPattern(Request* request, char* text) {
 // into a candidate is not followed, so the count is an upper bound only where values
 // come out blank or open groups anew.
 uint64_t CountPatternPaths(const char* text) {
-  if (std::strlen(text) >= MAX_PATH) return 0;
+  if (std::strlen(text) >= workTextSize) return 0;
   uint64_t count = 1;
   const char* rest = text;
   for (;;) {
-    const char* open = rest + SpanTo(rest, MAX_PATH, '{');
+    const char* open = rest + SpanTo(rest, workTextSize, '{');
     if (*open == 0) return count;
     const char* group = open + 1;
-    size_t groupLength = SpanTo(group, MAX_PATH, '}');
+    size_t groupLength = SpanTo(group, workTextSize, '}');
     uint64_t values = 0;
     size_t position = 0;
     do {
       size_t elementLength = SpanTo(group + position, groupLength - position, ';');
       ElementValues range;
-      char value[MAX_PATH];
+      char value[workTextSize];
       if (ReadElement(group + position, elementLength, &range, value, sizeof value))
         values += ValueCount(range);
       position = NextElement(group, groupLength, position, elementLength);
@@ -389,10 +428,10 @@ void RemoveCharAt(char* at) {
 }
 
 void SwapText(char* a, char* b) {
-  char held[MAX_PATH];
+  char held[workTextSize];
   CopyText(held, sizeof held, a);
-  CopyText(a, MAX_PATH, b);
-  CopyText(b, MAX_PATH, held);
+  CopyText(a, workTextSize, b);
+  CopyText(b, workTextSize, held);
 }
 
 void SwapInt(int32_t* a, int32_t* b) {

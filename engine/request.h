@@ -10,6 +10,18 @@
 
 struct Request;
 
+// The work text: at most 259 characters. The plug-in's are bytes of a code page; the
+// console program builds the engine a second time (DORVIK_UTF8_ENGINE) for texts in
+// UTF-8, where a character takes up to four bytes, and makes its folders through a hook.
+const size_t maxTextCharacters = MAX_PATH - 1;
+#ifdef DORVIK_UTF8_ENGINE
+const size_t workTextSize = 4 * maxTextCharacters + 1;
+const bool utf8Texts = true;
+#else
+const size_t workTextSize = MAX_PATH;
+const bool utf8Texts = false;
+#endif
+
 // Tells the user that `name` could not be made, for the Win32 `code`; the thread's
 // last-error value holds `code` when it is called.
 typedef void (*ReportFailureHook)(Request* request, const char* name, DWORD code);
@@ -21,6 +33,8 @@ typedef void (*FolderMadeHook)(Request* request, const char* name);
 // With `listPath` set, each path the text names goes there, with its length, and nothing
 // is made.
 typedef void (*ListPathHook)(Request* request, const char* path, size_t length);
+// Makes the one folder `path`: ERROR_SUCCESS, or the Win32 code of the failure.
+typedef DWORD (*CreateFolderHook)(Request* request, const char* path);
 
 // How often the poll hook may be called, in milliseconds.
 const DWORD pollInterval = 100;
@@ -37,16 +51,19 @@ struct Request {
   FolderMadeHook folderMade;      // may be null
   ListPathHook listPath;          // may be null
   bool oemNames;                  // the texts and names are in the OEM code page, else ANSI
+#ifdef DORVIK_UTF8_ENGINE
+  CreateFolderHook createFolder;  // may be null: CreateDirectoryA
+#endif
 
   // The engine's part: set up by MakeFolders (or StartRequest) for each request.
-  char firstCreated[MAX_PATH];    // the first folder made; empty until one is
+  char firstCreated[workTextSize];    // the first folder made; empty until one is
   const char* currentPath;        // the path being made, while a hook runs; else null
   uint64_t total;                 // the paths the text names, at most (saturating)
   uint64_t pathsDone;             // walked to their end: a path a stop cut is not done
   uint64_t foldersMade;
   uint64_t failures;
   uint64_t failuresNotShown;      // counted while showFailures is off
-  char firstNotShown[MAX_PATH];   // the first of those, and its code
+  char firstNotShown[workTextSize]; // the first of those, and its code
   DWORD firstNotShownCode;
   bool stop;                      // set by a hook: no further folder is asked for
   bool showFailures;              // cleared by a hook: failures are counted, not reported
@@ -61,9 +78,9 @@ struct Request {
   // The last path walked, and which of its prefixes are known to exist: the first i
   // bytes for each i with knownExists[i]. A later path that begins with the same bytes
   // does not ask for them again.
-  char knownPath[MAX_PATH];
+  char knownPath[workTextSize];
   size_t knownLength;
-  bool knownExists[MAX_PATH];
+  bool knownExists[workTextSize];
 };
 
 // Sets up the engine's part of the record for a new request whose text names `total`

@@ -53,6 +53,16 @@ LPSTR WINAPI LateCharLowerA(LPSTR textOrChar) {
   return FindOnce(&found, "user32.dll", "CharLowerA")(textOrChar);
 }
 
+LPWSTR WINAPI LateCharUpperW(LPWSTR textOrChar) {
+  static decltype(OsCalls::CharUpperW) found = nullptr;
+  return FindOnce(&found, "user32.dll", "CharUpperW")(textOrChar);
+}
+
+LPWSTR WINAPI LateCharLowerW(LPWSTR textOrChar) {
+  static decltype(OsCalls::CharLowerW) found = nullptr;
+  return FindOnce(&found, "user32.dll", "CharLowerW")(textOrChar);
+}
+
 #else
 // The stand-in's functions are there from the start.
 constexpr auto LateRegOpenKeyExA = RegOpenKeyExA;
@@ -62,6 +72,8 @@ constexpr auto LateOemToCharA = OemToCharA;
 constexpr auto LateCharToOemA = CharToOemA;
 constexpr auto LateCharUpperA = CharUpperA;
 constexpr auto LateCharLowerA = CharLowerA;
+constexpr auto LateCharUpperW = CharUpperW;
+constexpr auto LateCharLowerW = CharLowerW;
 #endif
 
 const OsCalls systemCalls = {
@@ -74,6 +86,9 @@ const OsCalls systemCalls = {
     ReadFile,
     SetFilePointer,
     CloseHandle,
+    CreateDirectoryW,
+    GetFileAttributesW,
+    GetCurrentDirectoryW,
     GetLastError,
     SetLastError,
     FormatMessageA,
@@ -84,7 +99,10 @@ const OsCalls systemCalls = {
     LateCharToOemA,
     LateCharUpperA,
     LateCharLowerA,
+    LateCharUpperW,
+    LateCharLowerW,
     GetACP,
+    GetOEMCP,
     MultiByteToWideChar,
     CompareStringOrdinal,
     GetStdHandle,
@@ -93,6 +111,7 @@ const OsCalls systemCalls = {
     PeekConsoleInputA,
     ReadConsoleInputA,
     GetConsoleMode,
+    GetConsoleOutputCP,
     WriteFile,
     SetConsoleCtrlHandler,
 #ifdef _WIN32

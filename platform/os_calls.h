@@ -19,6 +19,9 @@ struct OsCalls {
                          LPOVERLAPPED overlapped);
   DWORD(WINAPI* SetFilePointer)(HANDLE handle, LONG low, PLONG high, DWORD method);
   BOOL(WINAPI* CloseHandle)(HANDLE handle);
+  BOOL(WINAPI* CreateDirectoryW)(LPCWSTR name, LPSECURITY_ATTRIBUTES security);
+  DWORD(WINAPI* GetFileAttributesW)(LPCWSTR name);
+  DWORD(WINAPI* GetCurrentDirectoryW)(DWORD size, LPWSTR buffer);
   DWORD(WINAPI* GetLastError)();
   void(WINAPI* SetLastError)(DWORD code);
   DWORD(WINAPI* FormatMessageA)(DWORD flags, const void* source, DWORD code, DWORD language,
@@ -36,7 +39,10 @@ struct OsCalls {
   BOOL(WINAPI* CharToOemA)(LPCSTR source, LPSTR destination);
   LPSTR(WINAPI* CharUpperA)(LPSTR textOrChar);
   LPSTR(WINAPI* CharLowerA)(LPSTR textOrChar);
+  LPWSTR(WINAPI* CharUpperW)(LPWSTR textOrChar);
+  LPWSTR(WINAPI* CharLowerW)(LPWSTR textOrChar);
   UINT(WINAPI* GetACP)();
+  UINT(WINAPI* GetOEMCP)();
   int(WINAPI* MultiByteToWideChar)(UINT codePage, DWORD flags, LPCSTR text, int length,
                                    LPWSTR wide, int wideLength);
   int(WINAPI* CompareStringOrdinal)(LPCWSTR a, int aLength, LPCWSTR b, int bLength,
@@ -52,6 +58,7 @@ struct OsCalls {
   BOOL(WINAPI* ReadConsoleInputA)(HANDLE input, INPUT_RECORD* records, DWORD length,
                                   LPDWORD read);
   BOOL(WINAPI* GetConsoleMode)(HANDLE handle, LPDWORD mode);
+  UINT(WINAPI* GetConsoleOutputCP)();
   BOOL(WINAPI* WriteFile)(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
                           LPOVERLAPPED overlapped);
   BOOL(WINAPI* SetConsoleCtrlHandler)(PHANDLER_ROUTINE handler, BOOL add);

@@ -89,6 +89,7 @@ typedef HKEY* PHKEY;
 
 #define CP_ACP 0
 #define CP_OEMCP 1
+#define CP_UTF8 65001
 #define CSTR_LESS_THAN 1
 #define CSTR_EQUAL 2
 #define CSTR_GREATER_THAN 3
@@ -147,6 +148,13 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATT
 BOOL WINAPI ReadFile(HANDLE handle, LPVOID data, DWORD size, LPDWORD read, LPOVERLAPPED overlapped);
 DWORD WINAPI SetFilePointer(HANDLE handle, LONG low, PLONG high, DWORD method);
 BOOL WINAPI CloseHandle(HANDLE handle);
+// The wide forms take a path in UTF-16, the long form (\\?\) too: after that prefix, a
+// path that begins with a slash is a POSIX path as it stands. Beyond ASCII, names are
+// compared exactly.
+BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security);
+DWORD WINAPI GetFileAttributesW(LPCWSTR name);
+// The POSIX current folder, in UTF-16.
+DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD code);
 DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD code, DWORD language,
@@ -161,7 +169,11 @@ BOOL WINAPI OemToCharA(LPCSTR source, LPSTR destination);
 BOOL WINAPI CharToOemA(LPCSTR source, LPSTR destination);
 LPSTR WINAPI CharUpperA(LPSTR textOrChar);
 LPSTR WINAPI CharLowerA(LPSTR textOrChar);
+// Unicode's simple case mapping, unit by unit (half of a surrogate pair stays as it is).
+LPWSTR WINAPI CharUpperW(LPWSTR textOrChar);
+LPWSTR WINAPI CharLowerW(LPWSTR textOrChar);
 UINT WINAPI GetACP();
+UINT WINAPI GetOEMCP();
 // CP_OEMCP and CP_ACP only, no flags; a `wideLength` of 0 asks for the units needed.
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                int wideLength);
@@ -175,6 +187,8 @@ BOOL WINAPI GetNumberOfConsoleInputEvents(HANDLE input, LPDWORD count);
 BOOL WINAPI PeekConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
 BOOL WINAPI ReadConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
 BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode);
+// A terminal here shows UTF-8: CP_UTF8.
+UINT WINAPI GetConsoleOutputCP();
 BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
                       LPOVERLAPPED overlapped);
 BOOL WINAPI SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add);

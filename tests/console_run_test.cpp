@@ -249,18 +249,31 @@ TEST_F(ConsoleRunTest, CountOfAQuotedTextIsOne) {
 }
 
 // On a console the names are shown as the characters they are: on Windows through the
-// console's UTF-16, from the ANSI code page (1252 here) the names are in.
+// console's UTF-16, from the UTF-8 the program holds them in.
 TEST_F(ConsoleRunTest, ANonAsciiNameOnTheConsole) {
-  Report report = RunProgram({"-v", "caf\xE9"}, [] { os_doubles::UseConsoleOutput(true, false); });
+  Report report = RunProgram({"-v", "caf\xC3\xA9"}, [] { os_doubles::UseConsoleOutput(true, false); });
   EXPECT_EQ(0, report.status);
   ASSERT_EQ(1u, report.writes.size());
 #ifdef _WIN32
   EXPECT_TRUE(report.writes[0].console);
   EXPECT_EQ("caf\xC3\xA9\r\n", report.writes[0].text);
 #else
-  EXPECT_EQ("caf\xE9\n", report.writes[0].text);
+  EXPECT_EQ("caf\xC3\xA9\n", report.writes[0].text);
 #endif
 }
+
+#ifndef _WIN32
+// Arguments that are not UTF-8 (here Latin-1) are refused, never taken as look-alikes,
+// each told with the others refused, and nothing is made.
+TEST_F(ConsoleRunTest, AnArgumentThatIsNotUtf8IsRefused) {
+  Report report = RunProgram({"ok", "caf\xE9", "x}"});
+  EXPECT_EQ(2, report.status);
+  EXPECT_EQ(Lines({"dorvik: refused \"caf<E9>\": it is not UTF-8 (the byte E9 begins no character); nothing was made",
+                   "dorvik: refused \"x}\": a closing brace has no opening one; nothing was made"}),
+            report.Written(2));
+  EXPECT_EQ("", report.tree);
+}
+#endif
 
 // Into one pipe the lines come in the order of what happened.
 TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {

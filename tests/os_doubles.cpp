@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "os_calls.h"
+#include "utf8.h"
 
 namespace os_doubles {
 namespace {
@@ -56,22 +57,52 @@ Doubles& State() {
 
 // ---- CreateDirectoryA ---------------------------------------------------------------
 
-BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
+// Counts the call and tells the observer; true when it is to fail, its code set.
+bool CallFails(const std::string& name) {
   CreateDirectoryDouble& state = State().createDirectory;
   state.calls.push_back(name);
   int call = static_cast<int>(state.calls.size());
-  if (state.observer) state.observer(name, call);
+  if (state.observer) state.observer(name.c_str(), call);
   bool failing = state.failAt > 0 && (call == state.failAt || (state.fromThenOn && call > state.failAt));
-  if (failing) {
-    SetLastError(state.code);
-    return FALSE;
-  }
+  if (failing) SetLastError(state.code);
+  return failing;
+}
+
+BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
+  CreateDirectoryDouble& state = State().createDirectory;
+  if (CallFails(name)) return FALSE;
   if (!state.record && !CreateDirectoryA(name, security)) return FALSE;
   state.made.push_back(name);
   return TRUE;
 }
 
-void InstallCreateDirectory() { os.CreateDirectoryA = DoubleCreateDirectory; }
+// The wide call (the console program's) counts and fails with the narrow one; its names
+// are recorded in UTF-8, in the long form of their full path.
+std::string Utf8Of(LPCWSTR name) {
+  std::string text;
+  for (size_t i = 0; name[i] != 0; ++i) {
+    uint32_t point = name[i];
+    if (point >= 0xD800 && point < 0xDC00 && name[i + 1] != 0)
+      point = 0x10000 + ((point - 0xD800) << 10) + (name[++i] - 0xDC00u);
+    char bytes[4];
+    text.append(bytes, EncodeUtf8(point, bytes));
+  }
+  return text;
+}
+
+BOOL WINAPI DoubleCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
+  CreateDirectoryDouble& state = State().createDirectory;
+  std::string recorded = Utf8Of(name);
+  if (CallFails(recorded)) return FALSE;
+  if (!state.record && !CreateDirectoryW(name, security)) return FALSE;
+  state.made.push_back(recorded);
+  return TRUE;
+}
+
+void InstallCreateDirectory() {
+  os.CreateDirectoryA = DoubleCreateDirectory;
+  os.CreateDirectoryW = DoubleCreateDirectoryW;
+}
 
 // ---- the clock ----------------------------------------------------------------------
 

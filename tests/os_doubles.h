@@ -1,5 +1,5 @@
 // Test doubles of the system calls, put into the `os` table so that they work alike in
-// both builds (the win32 tests run the same under Wine): a CreateDirectoryA that fails on
+// both builds (the win32 tests run the same under Wine): a CreateDirectoryA (and W) that fails on
 // purpose, records names instead of making them or lets an observer see every call; a
 // fake clock; a console input queue; console output that fails on purpose.
 #pragma once

@@ -24,6 +24,7 @@ struct CodePages {
   WCHAR oemPoints[256];  // each byte's character, in UTF-16
   WCHAR ansiPoints[256];
   int ansiPage;
+  int oemPage;
 };
 
 // Maps each byte of page `from` to page `to` through iconv; a byte without a counterpart
@@ -119,6 +120,7 @@ void LoadPages(CodePages& pages, int oem, int ansi) {
   DecodeToUnits(oemName.c_str(), pages.oemPoints);
   DecodeToUnits(ansiName.c_str(), pages.ansiPoints);
   pages.ansiPage = ansi;
+  pages.oemPage = oem;
 }
 
 CodePages& Pages() {
@@ -140,6 +142,35 @@ void MapInPlace(LPCSTR source, LPSTR destination, const unsigned char* table) {
 // A pointer-sized argument whose high word is zero carries one character, not a text.
 bool IsSingleCharacter(LPSTR argument) {
   return (reinterpret_cast<ULONG_PTR>(argument) >> 16) == 0;
+}
+
+WCHAR LowerUnit(WCHAR unit) {
+  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (unit >= 0xD800 && unit < 0xE000) return unit;
+  wint_t lower = towlower_l(static_cast<wint_t>(unit), utf8);
+  return lower <= 0xFFFF ? static_cast<WCHAR>(lower) : unit;
+}
+
+LPWSTR ChangeWideCase(LPWSTR argument, WCHAR (*change)(WCHAR)) {
+  if ((reinterpret_cast<ULONG_PTR>(argument) >> 16) == 0) {
+    WCHAR unit = static_cast<WCHAR>(reinterpret_cast<ULONG_PTR>(argument));
+    return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(change(unit)));
+  }
+  for (WCHAR* unit = argument; *unit != 0; ++unit) *unit = change(*unit);
+  return argument;
+}
+
+void AppendUtf8(uint32_t point, std::string& text) {
+  if (point < 0x80) {
+    text += static_cast<char>(point);
+    return;
+  }
+  int size = point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+  const unsigned char leads[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+  char bytes[4];
+  for (int i = size - 1; i > 0; --i, point >>= 6) bytes[i] = static_cast<char>(0x80 | (point & 0x3F));
+  bytes[0] = static_cast<char>(leads[size] | point);
+  text.append(bytes, static_cast<size_t>(size));
 }
 
 LPSTR ChangeCase(LPSTR argument, const unsigned char* table) {
@@ -168,6 +199,39 @@ unsigned char FoldedNameByte(unsigned char c) {
   return pages.oemToAnsi[back] == lower ? back : c;
 }
 
+std::string Utf8Of(const WCHAR* units) {
+  std::string text;
+  for (size_t i = 0; units[i] != 0; ++i) {
+    uint32_t point = units[i];
+    bool high = point >= 0xD800 && point < 0xDC00;
+    if (high && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00u);
+    else if (point >= 0xD800 && point < 0xE000)
+      point = 0xFFFD;
+    AppendUtf8(point, text);
+  }
+  return text;
+}
+
+std::u16string Utf16Of(const std::string& text) {
+  std::u16string units;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    int size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    uint32_t point = size == 1 ? lead : lead & (0x7Fu >> size);
+    for (int k = 1; k < size && i + k < text.size(); ++k)
+      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    i += static_cast<size_t>(size);
+    if (point >= 0x10000) {
+      units += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(point);
+    }
+  }
+  return units;
+}
+
 }  // namespace posix_parts
 
 extern "C" {
@@ -186,7 +250,13 @@ LPSTR WINAPI CharUpperA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages(
 
 LPSTR WINAPI CharLowerA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages().lower); }
 
+LPWSTR WINAPI CharUpperW(LPWSTR textOrChar) { return ChangeWideCase(textOrChar, UpperUnit); }
+
+LPWSTR WINAPI CharLowerW(LPWSTR textOrChar) { return ChangeWideCase(textOrChar, LowerUnit); }
+
 UINT WINAPI GetACP() { return static_cast<UINT>(Pages().ansiPage); }
+
+UINT WINAPI GetOEMCP() { return static_cast<UINT>(Pages().oemPage); }
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,
                                int wideLength) {

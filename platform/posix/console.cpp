@@ -67,6 +67,8 @@ HANDLE WINAPI GetStdHandle(DWORD which) {
   return INVALID_HANDLE_VALUE;
 }
 
+UINT WINAPI GetConsoleOutputCP() { return CP_UTF8; }
+
 BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode) {
   int descriptor = DescriptorOf(handle);
   if (descriptor < 0 || isatty(descriptor) == 0) {

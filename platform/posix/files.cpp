@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -96,18 +99,25 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
   return ERROR_SUCCESS;
 }
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
+// Names of the wide calls are UTF-8 on disk: their letters beyond ASCII are compared
+// exactly.
+unsigned char FoldedByte(unsigned char c, bool utf8) {
+  if (utf8) return c < 0x80 ? static_cast<unsigned char>(std::tolower(c)) : c;
+  return posix_parts::FoldedNameByte(c);
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b, bool utf8) {
   size_t i = 0;
   for (; i < a.size(); ++i) {
-    if (b[i] == 0 || posix_parts::FoldedNameByte(static_cast<unsigned char>(a[i])) !=
-                         posix_parts::FoldedNameByte(static_cast<unsigned char>(b[i])))
+    if (b[i] == 0 || FoldedByte(static_cast<unsigned char>(a[i]), utf8) !=
+                         FoldedByte(static_cast<unsigned char>(b[i]), utf8))
       return false;
   }
   return b[i] == 0;
 }
 
 // Windows names ignore letter case: an entry that differs only in case is already there.
-bool ExistsIgnoringCase(const std::string& path) {
+bool ExistsIgnoringCase(const std::string& path, bool utf8) {
   size_t slash = path.find_last_of('/');
   std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -115,7 +125,7 @@ bool ExistsIgnoringCase(const std::string& path) {
   if (folder == nullptr) return false;
   bool found = false;
   while (dirent* entry = readdir(folder)) {
-    if (SameIgnoringCase(name, entry->d_name)) {
+    if (SameIgnoringCase(name, entry->d_name, utf8)) {
       found = true;
       break;
     }
@@ -126,7 +136,7 @@ bool ExistsIgnoringCase(const std::string& path) {
 
 // Windows finds a folder along a path whatever its letter case: the path with each of them
 // named as it is on disk.
-std::string WithFoldersAsNamed(const std::string& path) {
+std::string WithFoldersAsNamed(const std::string& path, bool utf8 = false) {
   std::string resolved = path.compare(0, 1, "/") == 0 ? "/" : "";
   size_t start = resolved.size();
   for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
@@ -138,7 +148,7 @@ std::string WithFoldersAsNamed(const std::string& path) {
           match = name;
           break;
         }
-        if (match.empty() && SameIgnoringCase(name, entry->d_name)) match = entry->d_name;
+        if (match.empty() && SameIgnoringCase(name, entry->d_name, utf8)) match = entry->d_name;
       }
       closedir(folder);
       if (!match.empty()) name = match;
@@ -148,6 +158,13 @@ std::string WithFoldersAsNamed(const std::string& path) {
   return resolved + path.substr(start);
 }
 
+DWORD MakePosixDirectory(std::string path, bool utf8) {
+  path = WithFoldersAsNamed(path, utf8);
+  if (ExistsIgnoringCase(path, utf8)) return ERROR_ALREADY_EXISTS;
+  if (mkdir(path.c_str(), 0777) == 0) return ERROR_SUCCESS;
+  return WindowsCodeOf(errno);
+}
+
 DWORD MakeDirectory(const std::string& name) {
   if (name.empty()) return ERROR_PATH_NOT_FOUND;
   if (HasReservedCharacter(name)) return ERROR_INVALID_NAME;
@@ -155,10 +172,34 @@ DWORD MakeDirectory(const std::string& name) {
   std::string path;
   DWORD refused = ToPosixPath(name, path);
   if (refused != ERROR_SUCCESS) return refused;
-  path = WithFoldersAsNamed(path);
-  if (ExistsIgnoringCase(path)) return ERROR_ALREADY_EXISTS;
-  if (mkdir(path.c_str(), 0777) == 0) return ERROR_SUCCESS;
-  return WindowsCodeOf(errno);
+  return MakePosixDirectory(path, false);
+}
+
+// A wide call's path as a POSIX one: after the long form's prefix, a path that begins
+// with a slash stands as it is, with backslashes as slashes; any other goes as the
+// narrow calls take it.
+DWORD ToPosixPathOfWide(LPCWSTR name, std::string& path) {
+  std::string text = name ? posix_parts::Utf8Of(name) : std::string();
+  if (text.compare(0, 4, "\\\\?\\") == 0) text = text.substr(4);
+  if (text.empty() || text[0] != '/') return ToPosixPath(text, path);
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  path = text;
+  return ERROR_SUCCESS;
+}
+
+// Names are found as CreateDirectoryA finds them: whatever the letter case of each.
+DWORD AttributesOf(DWORD refused, std::string path, bool utf8) {
+  if (refused == ERROR_SUCCESS) {
+    path = WithFoldersAsNamed(path + "/", utf8);  // the last name too
+    path.pop_back();
+  }
+  struct stat status;
+  if (refused != ERROR_SUCCESS || stat(path.c_str(), &status) != 0) {
+    SetLastError(refused != ERROR_SUCCESS ? refused : ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 // The folders of a path from the drive root, split at its separators.
@@ -290,16 +331,39 @@ BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES) {
   return FALSE;
 }
 
-// Names are found as CreateDirectoryA finds them: whatever the letter case of each.
+BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES) {
+  std::string path;
+  DWORD code = ToPosixPathOfWide(name, path);
+  if (code == ERROR_SUCCESS) code = HasReservedCharacter(path) ? ERROR_INVALID_NAME : MakePosixDirectory(path, true);
+  if (code == ERROR_SUCCESS) return TRUE;
+  SetLastError(code);
+  return FALSE;
+}
+
 DWORD WINAPI GetFileAttributesA(LPCSTR name) {
   std::string path;
-  DWORD refused = posix_parts::PosixPathOf(name, path);
-  struct stat status;
-  if (refused != ERROR_SUCCESS || stat(path.c_str(), &status) != 0) {
-    SetLastError(refused != ERROR_SUCCESS ? refused : ERROR_FILE_NOT_FOUND);
-    return INVALID_FILE_ATTRIBUTES;
+  DWORD refused = ToPosixPath(name ? name : "", path);
+  return AttributesOf(refused, path, false);
+}
+
+DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
+  std::string path;
+  DWORD refused = ToPosixPathOfWide(name, path);
+  return AttributesOf(refused, path, true);
+}
+
+DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
+  char* folder = getcwd(nullptr, 0);
+  if (folder == nullptr) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
   }
-  return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  std::u16string units = posix_parts::Utf16Of(folder);
+  free(folder);
+  if (units.size() + 1 > size) return static_cast<DWORD>(units.size() + 1);
+  std::copy(units.begin(), units.end(), buffer);
+  buffer[units.size()] = 0;
+  return static_cast<DWORD>(units.size());
 }
 
 }  // extern "C"

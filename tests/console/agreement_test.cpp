@@ -20,6 +20,18 @@ namespace console_test {
 namespace {
 
 enum Setting { NoCase, Upper, Capital };
+
+// A hyphen inside braces with a character beyond ASCII on either side of it.
+bool HasRangeBeyondAscii(const Text& text) {
+  bool inGroup = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'{') inGroup = true;
+    if (text[i] == U'}') inGroup = false;
+    if (!inGroup || text[i] != U'-' || i == 0 || i + 1 == text.size()) continue;
+    if (text[i - 1] > 0x7F || text[i + 1] > 0x7F) return true;
+  }
+  return false;
+}
 const char* const settingNames[] = {"as_typed", "upper", "capital"};
 
 // The part of a scenario this test takes: the texts typed (in the OEM code page, with the
@@ -35,7 +47,9 @@ struct Trial {
   Setting setting;
   std::string name;
   fs::path folder;
-  bool passable = true;  // the texts' characters all exist in the ANSI code page
+  // No range of the texts has a bound beyond ASCII: the program's run over code points,
+  // the plug-in's over the OEM page's bytes, so there the two make different folders.
+  bool comparable = true;
 };
 
 struct Report {  // what one side did
@@ -176,7 +190,7 @@ Report RunProgram(Trial& trial) {
   arguments.push_back("--");
   for (const std::string& text : trial.typed->texts) {
     Text characters = Unescape(text, FromOem);
-    trial.passable = trial.passable && ToAnsi(characters).has_value();
+    trial.comparable = trial.comparable && !HasRangeBeyondAscii(characters);
     std::optional<std::string> encoded = side.EncodeArgument(characters);
     if (!encoded) return report;  // natively, such a text cannot be passed at all
     arguments.push_back(*encoded);
@@ -243,13 +257,10 @@ class AgreementCase : public Agreement {
     SCOPED_TRACE("typed: " + Join(trial.typed->texts, " | "));
     const auto& [plugin, program] = reports.at(trial.name);
     ASSERT_EQ(plugin.problem, "");
-    if (!trial.passable) {
-      // A character the ANSI code page lacks never reaches the program's names.
-      if (!side.wine) GTEST_SKIP() << "a character that no ANSI byte stands for cannot be passed natively";
-      EXPECT_NE(program.refusal.find("not in the ANSI code page"), std::string::npos) << program.refusal;
+    if (!trial.comparable) {
       EXPECT_EQ(program.problem, "");
-      EXPECT_EQ(Join(program.tree, "\n"), Join(program.treeBefore, "\n"));
-      return;
+      EXPECT_EQ(program.refusal, plugin.refusal);
+      GTEST_SKIP() << "a range beyond ASCII: code points in the program, OEM bytes in the plug-in";
     }
     EXPECT_EQ(program.problem, "");
     if (program.refusal == "names nothing" && trial.typed->texts.size() == 1) {

@@ -305,7 +305,7 @@ TEST(Console, HelpTellsEveryOption) {
 // those paths in turn, "A ... B" for a run from A to B.
 TEST(Console, EveryHelpExampleIsTrue) {
   fs::path folder = FreshFolder("help-examples");
-  Lines help = OutputLines(RunConsole(folder, {"--help"}).output);
+  Lines help = OutputLines(RunConsole(folder, {"--help", "--utf8"}).output, true);
   auto options = std::find(help.begin(), help.end(), "Options:");
   ASSERT_NE(options, help.end());
   static const std::regex example("  (\\S+)  +[^:]+: (.+)");
@@ -320,9 +320,9 @@ TEST(Console, EveryHelpExampleIsTrue) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
       text = std::regex_replace(text.substr(1, text.size() - 2), std::regex("\\\\\""), "\"");
     Outcome listed = RunConsole(FreshFolder("help-example-" + std::to_string(examples)),
-                                {"--list", "--", text});
+                                {"--list", "--utf8", "--", ToUtf8(Unescape(text))});
     ASSERT_EQ(listed.ended.status, 0) << listed.errors;
-    Lines paths = OutputLines(listed.output);
+    Lines paths = OutputLines(listed.output, true);
     size_t at = 0;
     for (const std::string& part : scenarios::SplitAt(match[2].str(), ',')) {
       std::string run = Strip(part);
@@ -337,7 +337,7 @@ TEST(Console, EveryHelpExampleIsTrue) {
     }
     EXPECT_EQ(at, paths.size()) << "the help names every path, to the last";
   }
-  EXPECT_EQ(examples, 4u);
+  EXPECT_EQ(examples, 5u);
 }
 
 // A typed text echoed in a refusal is cut, so that a huge one cannot flood the screen.
@@ -383,6 +383,50 @@ TEST(Console, VerboseIntoAClosedOutputTellsTheFoldersMade) {
     ++made;
   EXPECT_EQ(static_cast<size_t>(told), made);
   EXPECT_LT(made, 10100u) << "it stopped before the last";
+}
+
+
+// `count` times the character, in UTF-8.
+std::string Repeated(const std::string& character, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += character;
+  return text;
+}
+
+// A text holds 259 characters in any script, not 259 bytes: 257 Cyrillic letters and two
+// separators (518 bytes) are made, 260 characters are refused and make nothing. (Names of
+// at most 120 letters: the Linux file system below Wine holds 255 bytes a name.)
+TEST(Console, ATextHolds259CharactersInAnyScript) {
+  const std::string zhe = "\xD0\xB6";  // U+0436
+  std::string first = Repeated(zhe, 120);
+  std::string longest = first + "\\" + first + "\\" + Repeated(zhe, 17);
+  Outcome made = RunConsole(FreshFolder("text-259"), {longest});
+  EXPECT_EQ(made.ended.status, 0) << made.errors;
+  EXPECT_EQ(made.tree, Lines({Escape(FromUtf8(first)) + "/", Escape(FromUtf8(first + "/" + first)) + "/",
+                              Escape(FromUtf8(first + "/" + first + "/" + Repeated(zhe, 17))) + "/"}));
+
+  Outcome refused = RunConsole(FreshFolder("text-260"), {longest + zhe});
+  EXPECT_EQ(refused.ended.status, 2);
+  EXPECT_NE(refused.errors.find("too long: a folder path holds at most 259 characters"), std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(refused.tree, Lines());
+}
+
+// Depth alone never fails: below a current folder of some 200 characters, a text of 259
+// makes paths of more than 450, each folder through the long form of its full path.
+TEST(Console, APathOfMoreThan300CharactersIsMade) {
+  fs::path folder = FreshFolder("deep");
+  for (char c : std::string("abcd")) folder /= std::string(48, c);
+  std::string text = "shot{1-2}\\" + std::string(120, 'y') + "\\" + std::string(120, 'z');
+  Outcome made = RunConsole(folder, {"--list", text});
+  ASSERT_EQ(made.ended.status, 0) << made.errors;
+  made = RunConsole(folder, {text});
+  EXPECT_EQ(made.ended.status, 0) << made.errors;
+  EXPECT_EQ(made.errors, "");
+  fs::path deepest = folder / "work" / "shot2" / std::string(120, 'y') / std::string(120, 'z');
+  EXPECT_TRUE(fs::is_directory(deepest));
+  EXPECT_GT(deepest.string().size(), 450u);
+  EXPECT_EQ(made.tree.size(), 6u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -82,8 +83,8 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
 
 // What the program wrote, line by line, with the full path of the folder it ran in, as
 // the program names it, shown as <here> (escaped, as the table's lines are compared).
-Lines LinesHere(const std::string& bytes, const fs::path& folder) {
-  Lines lines = OutputLines(bytes);
+Lines LinesHere(const std::string& bytes, const fs::path& folder, bool utf8 = false) {
+  Lines lines = OutputLines(bytes, utf8);
   std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work") + "\\"));
   std::string shown = Escape(FromAnsi("<here>\\"));
   for (std::string& line : lines) line = scenarios::ReplaceAll(line, here, shown);
@@ -164,8 +165,9 @@ class TableCase : public ConsoleTable {
       const Step& step = c.steps[i];
       EXPECT_EQ(outcome.ended.signal, 0);
       EXPECT_EQ(outcome.ended.status, step.status);
-      EXPECT_EQ(Join(LinesHere(outcome.output, folder), "\n"), Join(Normalized(step.output), "\n"));
-      EXPECT_EQ(Join(LinesHere(outcome.errors, folder), "\n"), Join(Normalized(step.errors), "\n"));
+      bool utf8 = std::find(step.arguments.begin(), step.arguments.end(), "--utf8") != step.arguments.end();
+      EXPECT_EQ(Join(LinesHere(outcome.output, folder, utf8), "\n"), Join(Normalized(step.output), "\n"));
+      EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8), "\n"), Join(Normalized(step.errors), "\n"));
     }
     EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
     for (const auto& [name, lines] : c.files) {

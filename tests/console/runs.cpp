@@ -35,14 +35,15 @@ std::string SafeName(std::string name) {
   return name;
 }
 
-Lines OutputLines(const std::string& bytes) {
+Lines OutputLines(const std::string& bytes, bool utf8) {
   std::string end = side.LineEnd();
+  Text (*FromOutput)(const std::string&) = side.wine && !utf8 ? FromOem : FromUtf8;
   Lines lines;
   size_t start = 0;
   for (size_t at; (at = bytes.find(end, start)) != std::string::npos; start = at + end.size())
-    lines.push_back(Escape(FromAnsi(bytes.substr(start, at - start))));
+    lines.push_back(Escape(FromOutput(bytes.substr(start, at - start))));
   if (start < bytes.size())
-    lines.push_back(Escape(FromAnsi(bytes.substr(start))) + " (no line end)");
+    lines.push_back(Escape(FromOutput(bytes.substr(start))) + " (no line end)");
   return lines;
 }
 

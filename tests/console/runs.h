@@ -33,7 +33,8 @@ Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& argum
                    const fs::path& input = {});
 
 // A stream's lines in the tables' escapes; a last line without its line end shows as
-// such, so that a missing one is seen.
-Lines OutputLines(const std::string& bytes);
+// such, so that a missing one is seen. Natively UTF-8; under Wine the console's OEM
+// code page (437), or UTF-8 with `utf8` (the program's --utf8).
+Lines OutputLines(const std::string& bytes, bool utf8 = false);
 
 }  // namespace console_test

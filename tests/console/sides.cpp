@@ -67,19 +67,11 @@ Command Side::HostCommand(const std::vector<fs::path>& cases, const fs::path& mo
   return command;
 }
 
-std::optional<std::string> Side::EncodeArgument(const Text& text) const {
-  if (wine) return ToUtf8(text);
-  return ToAnsi(text);
-}
+std::optional<std::string> Side::EncodeArgument(const Text& text) const { return ToUtf8(text); }
 
-std::string Side::EncodeName(const Text& text) const {
-  if (wine) return ToUtf8(text);
-  std::optional<std::string> bytes = ToAnsi(text);
-  if (!bytes) throw std::invalid_argument("no ANSI name for " + ToUtf8(text));
-  return *bytes;
-}
+std::string Side::EncodeName(const Text& text) const { return ToUtf8(text); }
 
-Text Side::DecodeName(const std::string& bytes) const { return wine ? FromUtf8(bytes) : FromAnsi(bytes); }
+Text Side::DecodeName(const std::string& bytes) const { return FromUtf8(bytes); }
 
 Text Side::DecodePluginName(const std::string& bytes) const {
   return wine ? FromUtf8(bytes) : FromOem(bytes);

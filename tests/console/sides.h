@@ -30,12 +30,11 @@ struct Side {
   // loads the plug-in `module`.
   Command HostCommand(const std::vector<fs::path>& cases, const fs::path& module) const;
 
-  // An argument as the side's command line passes it: natively the ANSI bytes, under
-  // Wine the UTF-8 that Wine turns into the program's characters. None when the
-  // characters cannot be passed.
+  // An argument as the side's command line passes it: UTF-8 on both, which Wine turns
+  // into the program's UTF-16. None when the characters cannot be passed.
   std::optional<std::string> EncodeArgument(const Text& text) const;
-  // A file name on disk as the program's characters, and back: natively its ANSI bytes,
-  // under Wine UTF-8. The plug-in's names natively are OEM bytes.
+  // A file name on disk as the program's characters, and back: UTF-8 on both sides. The
+  // plug-in's names natively are OEM bytes.
   std::string EncodeName(const Text& text) const;
   Text DecodeName(const std::string& bytes) const;
   Text DecodePluginName(const std::string& bytes) const;

@@ -1,7 +1,8 @@
-// Texts of the console tests as Unicode code points, and the encodings they meet: the ANSI
-// code page 1252 of the program's arguments, output and (natively) file names, the OEM
-// page 437 of the plug-in's text, UTF-8 of file names under Wine, and the escapes of the
-// tables (<NN> for the ANSI byte NN, or the OEM byte in the scenario table, and <u+XXXX>).
+// Texts of the console tests as Unicode code points, and the encodings they meet: UTF-8 of
+// the program's arguments, names and (natively) output, the OEM page 437 of the plug-in's
+// text and of the program's output to a pipe under Wine, and the escapes of the tables
+// (<NN> for the byte NN of the ANSI page 1252, or the OEM byte in the scenario table, and
+// <u+XXXX>).
 #pragma once
 
 #include <optional>

@@ -1,7 +1,10 @@
 // Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a request that
 // only checks each path that reaches it. The sanitizers catch memory errors and undefined behaviour;
 // the checks below catch a path the engine should never form, and any path, order or
-// byte other than the plain expansion's (tests/plain_expansion.h).
+// byte other than the plain expansion's (tests/plain_expansion.h). Built again on the
+// console's engine (pattern_utf8_fuzz): any UTF-8 text of up to 259 characters, each
+// path UTF-8 too, and the plain expansion's paths where the text is ASCII.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "create_path.h"
 #include "pattern.h"
 #include "plain_expansion.h"
+#include "utf8.h"
 
 namespace {
 
@@ -27,7 +31,9 @@ std::vector<std::string> paths;
 
 void Check(Request* request, const char* path, size_t length) {
   if (std::strlen(path) != length) Fail("path of another length than told", path);
-  if (length > 259) Fail("path over 259 characters", path);
+  if (!utf8Texts && length > 259) Fail("path over 259 characters", path);
+  if (utf8Texts && (!IsUtf8(path, length) || CodePointCount(path, length) > 259))
+    Fail("path not UTF-8 of at most 259 characters", path);
   if (std::strchr(path, '{') != nullptr) Fail("path with an opening brace", path);
   paths.push_back(path);
   if (paths.size() >= maxPaths) request->stop = true;
@@ -36,7 +42,12 @@ void Check(Request* request, const char* path, size_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 259 || std::memchr(data, 0, size) != nullptr) return -1;  // not a host text
+  if (size > workTextSize - 1 || std::memchr(data, 0, size) != nullptr) return -1;  // not a text
+  const char* bytes = reinterpret_cast<const char*>(data);
+  if (utf8Texts && (!IsUtf8(bytes, size) || CodePointCount(bytes, size) > 259)) return -1;
+  // Beyond ASCII the console's ranges run over code points, which the plain expansion
+  // does not know.
+  bool plainAlike = !utf8Texts || std::all_of(data, data + size, [](uint8_t c) { return c < 0x80; });
   // Exactly the text and its terminator, so that a read past the terminator is caught.
   std::vector<char> text(data, data + size);
   text.push_back(0);
@@ -49,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (paths.empty()) Fail("no path at all", before.c_str());
   if (paths.size() > maxPaths) Fail("the expansion went on after a stop", before.c_str());
   if (before != text.data()) Fail("the text was changed", before.c_str());
-  if (paths != plain::Expand(before, maxPaths)) Fail("paths other than the plain expansion's", before.c_str());
+  if (plainAlike && paths != plain::Expand(before, maxPaths)) Fail("paths other than the plain expansion's", before.c_str());
   return 0;
 }

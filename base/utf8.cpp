@@ -1,0 +1,93 @@
+#include "utf8.h"
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return IsContinuationByte(static_cast<char>(byte)); }
+
+// The bytes a character takes by its lead byte, the bits the lead byte gives, and the
+// smallest code point that needs that many bytes; 0 for a byte that cannot lead.
+size_t LeadByte(unsigned char byte, uint32_t* bits, uint32_t* smallest) {
+  if (byte < 0x80) {
+    *bits = byte;
+    *smallest = 0;
+    return 1;
+  }
+  if (byte >= 0xC0 && byte < 0xE0) {
+    *bits = byte & 0x1Fu;
+    *smallest = 0x80;
+    return 2;
+  }
+  if (byte >= 0xE0 && byte < 0xF0) {
+    *bits = byte & 0x0Fu;
+    *smallest = 0x800;
+    return 3;
+  }
+  if (byte >= 0xF0 && byte < 0xF8) {
+    *bits = byte & 0x07u;
+    *smallest = 0x10000;
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+size_t DecodeUtf8(const char* text, size_t length, uint32_t* codePoint) {
+  if (length == 0) return 0;
+  uint32_t value;
+  uint32_t smallest;
+  size_t size = LeadByte(static_cast<unsigned char>(text[0]), &value, &smallest);
+  if (size == 0 || size > length) return 0;
+  for (size_t i = 1; i < size; ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (!IsContinuation(byte)) return 0;
+    value = (value << 6) | (byte & 0x3Fu);
+  }
+  if (value < smallest || value > lastCodePoint) return 0;
+  if (value >= firstSurrogate && value <= lastSurrogate) return 0;
+  *codePoint = value;
+  return size;
+}
+
+size_t EncodeUtf8(uint32_t codePoint, char* text) {
+  if (codePoint > lastCodePoint || (codePoint >= firstSurrogate && codePoint <= lastSurrogate))
+    return 0;
+  if (codePoint < 0x80) {
+    text[0] = static_cast<char>(codePoint);
+    return 1;
+  }
+  size_t size = codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+  const unsigned char leads[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+  for (size_t i = size - 1; i > 0; --i) {
+    text[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    codePoint >>= 6;
+  }
+  text[0] = static_cast<char>(leads[size] | codePoint);
+  return size;
+}
+
+bool IsUtf8(const char* text, size_t length) {
+  uint32_t codePoint;
+  for (size_t at = 0; at < length;) {
+    size_t size = DecodeUtf8(text + at, length - at, &codePoint);
+    if (size == 0) return false;
+    at += size;
+  }
+  return true;
+}
+
+size_t CodePointCount(const char* text, size_t length) {
+  size_t count = 0;
+  for (size_t at = 0; at < length; ++at)
+    if (!IsContinuation(static_cast<unsigned char>(text[at]))) ++count;
+  return count;
+}
+
+size_t Utf16Length(const char* text, size_t length) {
+  size_t units = 0;
+  for (size_t at = 0; at < length; ++at) {
+    unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (!IsContinuation(byte)) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
