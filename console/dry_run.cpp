@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "create_path.h"
+#include "folder_names.h"
 #include "named_files.h"
 #include "os_calls.h"
 #include "text_buffers.h"
@@ -18,42 +19,12 @@ std::unordered_set<std::string> planned;
 const char* const fateWords[] = {"new", "exists", "blocked", "invalid"};
 static_assert(sizeof fateWords / sizeof fateWords[0] == FateCount, "a word for each fate");
 
-bool IsForbidden(unsigned char c) {
-  return c < 0x20 || std::strchr("<>:\"|?*", c) != nullptr;
-}
-
-bool IsDigitFrom1(char c) { return c >= '1' && c <= '9'; }
-
-bool SameLetters(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    char upper = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-    if (upper != b[i]) return false;
-  }
-  return true;
-}
-
-// CON, PRN, AUX, NUL, COM1-COM9 or LPT1-LPT9, in any case, with any extension: the part
-// before the first dot, the spaces at its end dropped.
-bool IsDeviceName(const char* name, size_t length) {
-  size_t base = 0;
-  while (base < length && name[base] != '.') ++base;
-  while (base > 0 && name[base - 1] == ' ') --base;
-  if (base == 3)
-    return SameLetters(name, "CON", 3) || SameLetters(name, "PRN", 3) ||
-           SameLetters(name, "AUX", 3) || SameLetters(name, "NUL", 3);
-  return base == 4 && (SameLetters(name, "COM", 3) || SameLetters(name, "LPT", 3)) &&
-         IsDigitFrom1(name[3]);
-}
-
-// Whether the system refuses the name (one component, its trailing dots and spaces
-// dropped as the system drops them): a device's, a forbidden character, over 255.
+// Whether the system refuses the name (one component), by the rules the program applies
+// when it makes a folder; "." and ".." are the system's own.
 bool IsRefusedName(const char* name, size_t length) {
-  while (length > 0 && (name[length - 1] == '.' || name[length - 1] == ' ')) --length;
-  if (length == 0) return false;  // "." and "..": the system's own
-  if (length > 255 || IsDeviceName(name, length)) return true;
-  for (size_t i = 0; i < length; ++i)
-    if (IsForbidden(static_cast<unsigned char>(name[i]))) return true;
-  return false;
+  if ((length == 1 && name[0] == '.') || (length == 2 && name[0] == '.' && name[1] == '.'))
+    return false;
+  return JudgeFolderName(name, KeptNameLength(name, length)) != NameAllowed;
 }
 
 // The folder `prefix` as the run would name it: its full path, in capitals.

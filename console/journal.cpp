@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "line_file.h"
 #include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
@@ -17,7 +18,7 @@ struct Journal {
   HANDLE handle;
   bool failed;
   const char* name;
-  char line[MAX_PATH + 8];  // one full path and its line end
+  char line[maxJournalLine + 8];  // one full path and its line end
 };
 
 Journal journal = {INVALID_HANDLE_VALUE, false, nullptr, {}};
@@ -59,7 +60,7 @@ bool JournalOpen() { return journal.handle != INVALID_HANDLE_VALUE; }
 
 bool NoteInJournal(const char* name) {
   if (journal.failed) return false;
-  char full[MAX_PATH + 1];
+  static char full[maxJournalLine + 1];
   if (FullPathOf(name, full, sizeof full) == 0) {
     WriteJournalFailure("cannot write the full path of a folder made into the journal",
                         os.GetLastError());

@@ -76,7 +76,7 @@ LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended) {
     const char* start = file->buffer + file->at;
     const char* end = static_cast<const char*>(std::memchr(start, '\n', file->used - file->at));
     size_t taken = end != nullptr ? static_cast<size_t>(end - start) : file->used - file->at;
-    size_t limit = size - 1 < maxFileLine ? size - 1 : maxFileLine;
+    size_t limit = size - 1;
     size_t copied = taken < limit - length ? taken : limit - length;
     std::memcpy(line + length, start, copied);
     length += copied;

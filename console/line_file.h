@@ -7,8 +7,10 @@
 
 #include "platform.h"
 
-// The longest line a file of ours may hold, its line end not counted.
+// The longest line of a list of texts, and of a journal (a full path of the long form's
+// depth, in UTF-8), their line ends not counted.
 const size_t maxFileLine = 4096;
+const size_t maxJournalLine = 32768;
 
 struct LineFile {
   HANDLE handle;
@@ -29,9 +31,9 @@ void CloseLineFile(LineFile* file);
 
 enum LineRead { LineReadOk, LineReadEnd, LineReadTooLong, LineReadFailed };
 
-// The next line into `line` (of `size` bytes, at least maxFileLine + 1), without its LF or
-// CR LF; `ended` tells whether it had a line end. A line longer than maxFileLine is
-// passed over and told, its first bytes in `line`.
+// The next line into `line` (of `size` bytes), without its LF or CR LF; `ended` tells
+// whether it had a line end. A line longer than `size` - 1 bytes is passed over and told,
+// its first bytes in `line`.
 LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended);
 
 // Back to the file's first byte; false when the file cannot be read again.

@@ -2,20 +2,48 @@
 
 #include "os_calls.h"
 
-HANDLE OpenForReading(const char* name) {
-  return os.CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+#ifdef _WIN32
+// On Windows the names, texts of the program in UTF-8, go to the wide calls.
+namespace {
+
+WCHAR wideName[32768];
+WCHAR wideFull[32768];
+
+const WCHAR* Wide(const char* name) {
+  if (os.MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, 32768) <= 0) wideName[0] = 0;
+  return wideName;
 }
 
-HANDLE CreateAnew(const char* name) {
-  return os.CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD flags) {
+  return os.CreateFileW(Wide(name), access, share, nullptr, creation, flags, nullptr);
 }
 
-HANDLE CreateTemporary(const char* name) {
-  return os.CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                        FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}  // namespace
+
+size_t FullPathOf(const char* name, char* full, size_t size) {
+  DWORD units = os.GetFullPathNameW(Wide(name), 32768, wideFull, nullptr);
+  if (units == 0 || units >= 32768) return 0;
+  int length = os.WideCharToMultiByte(CP_UTF8, 0, wideFull, -1, full, static_cast<int>(size),
+                                      nullptr, nullptr);
+  if (length <= 0) {
+    os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return 0;
+  }
+  return static_cast<size_t>(length - 1);
 }
+
+DWORD AttributesOf(const char* name) { return os.GetFileAttributesW(Wide(name)); }
+
+bool RemoveEmptyFolder(const char* name) { return os.RemoveDirectoryW(Wide(name)) != FALSE; }
+
+#else
+namespace {
+
+HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD flags) {
+  return os.CreateFileA(name, access, share, nullptr, creation, flags, nullptr);
+}
+
+}  // namespace
 
 size_t FullPathOf(const char* name, char* full, size_t size) {
   DWORD length = os.GetFullPathNameA(name, static_cast<DWORD>(size), full, nullptr);
@@ -29,3 +57,16 @@ size_t FullPathOf(const char* name, char* full, size_t size) {
 DWORD AttributesOf(const char* name) { return os.GetFileAttributesA(name); }
 
 bool RemoveEmptyFolder(const char* name) { return os.RemoveDirectoryA(name) != FALSE; }
+#endif
+
+HANDLE OpenForReading(const char* name) {
+  return Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+}
+
+HANDLE CreateAnew(const char* name) {
+  return Open(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+}
+
+HANDLE CreateTemporary(const char* name) {
+  return Open(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
+}

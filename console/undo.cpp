@@ -36,7 +36,7 @@ struct Undo {
   uint64_t kept;
   LineFile forward;
   BackReader backward;
-  char line[maxFileLine + 1];
+  char line[maxJournalLine + 1];
 };
 
 Undo undo;

@@ -117,6 +117,9 @@ const OsCalls systemCalls = {
 #ifdef _WIN32
     WriteConsoleW,
     WideCharToMultiByte,
+    CreateFileW,
+    GetFullPathNameW,
+    RemoveDirectoryW,
 #endif
     GetEnvironmentVariableA,
     GetCurrentProcess,

@@ -69,6 +69,13 @@ struct OsCalls {
   int(WINAPI* WideCharToMultiByte)(UINT page, DWORD flags, LPCWCH wide, int wideLength,
                                    LPSTR text, int length, LPCCH defaultChar,
                                    LPBOOL usedDefault);
+  // The console's files and folders by a name in any script; the POSIX build takes UTF-8
+  // through the narrow calls.
+  HANDLE(WINAPI* CreateFileW)(LPCWSTR name, DWORD access, DWORD share,
+                              LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags,
+                              HANDLE templateFile);
+  DWORD(WINAPI* GetFullPathNameW)(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* namePart);
+  BOOL(WINAPI* RemoveDirectoryW)(LPCWSTR name);
 #endif
 
   // The process.
