@@ -16,15 +16,17 @@ void RememberFirst(Request* request, const char* created) {
   if (request->folderMade) request->folderMade(request, created);
 }
 
-// Asks for the one folder; the Win32 code of its failure, or ERROR_SUCCESS.
-DWORD CreateOneFolder(Request* request, const char* path) {
 #ifdef DORVIK_UTF8_ENGINE
-  if (request->createFolder != nullptr) return request->createFolder(request, path);
-#else
-  (void)request;
-#endif
-  return os.CreateDirectoryA(path, nullptr) ? ERROR_SUCCESS : os.GetLastError();
+// Asks for the one folder through the front end's hook, else as the plug-in does; false
+// with the code of the failure as the thread's last error.
+bool MakeOneFolder(Request* request, const char* path) {
+  if (request->createFolder == nullptr) return os.CreateDirectoryA(path, nullptr) != 0;
+  DWORD code = request->createFolder(request, path);
+  if (code == ERROR_SUCCESS) return true;
+  os.SetLastError(code);
+  return false;
 }
+#endif
 
 // How one walk of a path ended.
 enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
@@ -37,10 +39,15 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool parentSkipped) {
   if (request->stop) return WalkStopped;
   bool exists = true;
-  DWORD code = CreateOneFolder(request, path);
-  if (code == ERROR_SUCCESS) {
+  // The plug-in's call stands here itself, so that its stack stays as it was in every build.
+#ifdef DORVIK_UTF8_ENGINE
+  if (MakeOneFolder(request, path)) {
+#else
+  if (os.CreateDirectoryA(path, nullptr)) {
+#endif
     RememberFirst(request, path);
   } else {
+    DWORD code = os.GetLastError();
     if (code == ERROR_PATH_NOT_FOUND && parentSkipped) return WalkAgainInFull;
     exists = code == ERROR_ALREADY_EXISTS;
     if (final || !exists) ReportFailure(request, path, code);

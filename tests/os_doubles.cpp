@@ -58,11 +58,11 @@ Doubles& State() {
 // ---- CreateDirectoryA ---------------------------------------------------------------
 
 // Counts the call and tells the observer; true when it is to fail, its code set.
-bool CallFails(const std::string& name) {
+bool CallFails(const char* name) {
   CreateDirectoryDouble& state = State().createDirectory;
   state.calls.push_back(name);
   int call = static_cast<int>(state.calls.size());
-  if (state.observer) state.observer(name.c_str(), call);
+  if (state.observer) state.observer(name, call);
   bool failing = state.failAt > 0 && (call == state.failAt || (state.fromThenOn && call > state.failAt));
   if (failing) SetLastError(state.code);
   return failing;
@@ -93,7 +93,7 @@ std::string Utf8Of(LPCWSTR name) {
 BOOL WINAPI DoubleCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
   CreateDirectoryDouble& state = State().createDirectory;
   std::string recorded = Utf8Of(name);
-  if (CallFails(recorded)) return FALSE;
+  if (CallFails(recorded.c_str())) return FALSE;
   if (!state.record && !CreateDirectoryW(name, security)) return FALSE;
   state.made.push_back(recorded);
   return TRUE;

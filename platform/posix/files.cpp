@@ -101,7 +101,7 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
 
 // Names of the wide calls are UTF-8 on disk: their letters beyond ASCII are compared
 // exactly.
-unsigned char FoldedByte(unsigned char c, bool utf8) {
+inline __attribute__((always_inline)) unsigned char FoldedByte(unsigned char c, bool utf8) {
   if (utf8) return c < 0x80 ? static_cast<unsigned char>(std::tolower(c)) : c;
   return posix_parts::FoldedNameByte(c);
 }
@@ -172,7 +172,11 @@ DWORD MakeDirectory(const std::string& name) {
   std::string path;
   DWORD refused = ToPosixPath(name, path);
   if (refused != ERROR_SUCCESS) return refused;
-  return MakePosixDirectory(path, false);
+  // As MakePosixDirectory does, written out: the stack test measures this call's depth.
+  path = WithFoldersAsNamed(path);
+  if (ExistsIgnoringCase(path, false)) return ERROR_ALREADY_EXISTS;
+  if (mkdir(path.c_str(), 0777) == 0) return ERROR_SUCCESS;
+  return WindowsCodeOf(errno);
 }
 
 // A wide call's path as a POSIX one: after the long form's prefix, a path that begins
