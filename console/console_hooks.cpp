@@ -54,14 +54,18 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
 }
 
 // One line on standard output, after `fate` and a tab when given; a name it cannot hold
-// counts as a failure, and a stream that takes no more stops the run.
-void WritePathLine(Request* request, const char* path, size_t length, const char* fate = nullptr) {
+// counts as a failure, and a stream that takes no more stops the run. Inline, since the
+// list calls it for every path.
+inline __attribute__((always_inline)) void WritePathLine(Request* request, const char* path,
+                                                        size_t length,
+                                                        const char* fate = nullptr) {
   if (fate != nullptr && HoldsName(StandardOutput, path, length)) {
     AddText(StandardOutput, fate);
     AddText(StandardOutput, "\t");
   }
-  if (!WriteNameLine(StandardOutput, path, length)) ++RunOf(request)->failures;
-  if (OutputFailed(StandardOutput)) {
+  NameLine line = WriteNameLine(StandardOutput, path, length);
+  if (line == NameLineNotHeld) ++RunOf(request)->failures;
+  if (line != NameLineAdded && OutputFailed(StandardOutput)) {
     RunOf(request)->outputLost = true;
     request->stop = true;
   }
@@ -161,11 +165,10 @@ void ReadTestStop(ConsoleRun* run) {
 
 }  // namespace
 
-bool WriteNameLine(OutputStream stream, const char* name, size_t length) {
-  if (HoldsName(stream, name, length)) {
-    AddLine(stream, name, length);
-    return true;
-  }
+namespace {
+
+// Kept out of the way of the list's lines, which seldom need it.
+__attribute__((noinline)) void WriteNotHeld(OutputStream stream, const char* name) {
   char page[16];
   FormatNumber(OutputPage(stream), page, sizeof page);
   AddText(StandardError, "dorvik: cannot write \"");
@@ -174,7 +177,14 @@ bool WriteNameLine(OutputStream stream, const char* name, size_t length) {
   AddText(StandardError, page);
   AddText(StandardError, "), so its line is left out; --utf8 writes every name");
   EndLine(StandardError);
-  return false;
+}
+
+}  // namespace
+
+NameLine WriteNameLine(OutputStream stream, const char* name, size_t length) {
+  NameLine line = AddNameLine(stream, name, length);
+  if (line == NameLineNotHeld) WriteNotHeld(stream, name);
+  return line;
 }
 
 void StartRun(ConsoleRun* run, const ConsoleOptions* options) {

@@ -6,6 +6,7 @@
 
 #include "console_platform.h"
 #include "options.h"
+#include "output.h"
 #include "platform.h"
 #include "request.h"
 
@@ -43,8 +44,8 @@ void StartRun(ConsoleRun* run, const ConsoleOptions* options);
 
 // Writes a name (of `length` bytes) and its line end to the stream, exactly as it is; when the stream's code
 // page cannot hold it, the line is left out, a line on standard error names it and
-// suggests --utf8, and the result is false.
-bool WriteNameLine(OutputStream stream, const char* name, size_t length);
+// suggests --utf8, and the result is NameLineNotHeld.
+NameLine WriteNameLine(OutputStream stream, const char* name, size_t length);
 
 // Fills in a request's hooks and context for the run.
 void SetConsoleHooks(Request* request, ConsoleRun* run);

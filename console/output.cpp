@@ -175,14 +175,14 @@ void EndWith(OutputStream stream, const char* end, size_t length) {
 
 void EndLine(OutputStream stream) { EndWith(stream, lineEnd, lineEndLength); }
 
-// The list's lines come here. A line on standard output that is not a console, with no
-// line begun and room for it and the next, is two copies (the end's of its two bytes at
-// most); the rest as AddText and EndLine. Text in UTF-8, or ASCII alone, goes as it is;
-// other text through its code page, where the caller has made sure it fits (AddName).
-// The line ends as the paths' lines end: with a line end, or a NUL after EndPathsWithNul.
-bool AddLine(OutputStream stream, const char* text, size_t length) {
-  StreamBuffer* buffer = BufferOf(stream);
-  if (buffer->page != 0 && !IsAscii(text, length)) {
+namespace {
+
+// AddLine's work, told whether the text goes as it is (UTF-8, or ASCII alone) or through
+// the stream's code page.
+inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, OutputStream stream,
+                                                     const char* text, size_t length,
+                                                     bool asItIs) {
+  if (!asItIs) {
     BeginLine(buffer);
     AppendInPage(buffer, text, length, false);
     EndWith(stream, pathEndBytes, pathEndLength);
@@ -201,6 +201,26 @@ bool AddLine(OutputStream stream, const char* text, size_t length) {
   std::memcpy(end + length, pathEndBytes, sizeof pathEndBytes);  // the room is there
   buffer->used += lineLength;
   return !buffer->failed;
+}
+
+}  // namespace
+
+// The list's lines come here. A line on standard output that is not a console, with no
+// line begun and room for it and the next, is two copies (the end's of its two bytes at
+// most); the rest as AddText and EndLine. Text in UTF-8, or ASCII alone, goes as it is;
+// other text through its code page, where the caller has made sure it fits (HoldsName).
+// The line ends as the paths' lines end: with a line end, or a NUL after EndPathsWithNul.
+bool AddLine(OutputStream stream, const char* text, size_t length) {
+  StreamBuffer* buffer = BufferOf(stream);
+  return AddLineTo(buffer, stream, text, length, buffer->page == 0 || IsAscii(text, length));
+}
+
+// A name is looked at once: ASCII alone, as most are, is its own check.
+NameLine AddNameLine(OutputStream stream, const char* name, size_t length) {
+  StreamBuffer* buffer = BufferOf(stream);
+  bool asItIs = buffer->page == 0 || IsAscii(name, length);
+  if (!asItIs && !AppendInPage(buffer, name, length, true)) return NameLineNotHeld;
+  return AddLineTo(buffer, stream, name, length, asItIs) ? NameLineAdded : NameLineLost;
 }
 
 void EndPathsWithNul() {

@@ -31,6 +31,10 @@ void EndLine(OutputStream stream);
 // Appends the `length` bytes of `text` and ends the line as the paths' lines end, with a
 // line end or, after EndPathsWithNul, a NUL; false once a write to the stream has failed.
 bool AddLine(OutputStream stream, const char* text, size_t length);
+// A name's line, as AddLine gives it, where the stream's code page holds every character
+// of the name; otherwise nothing is written.
+enum NameLine { NameLineAdded, NameLineNotHeld, NameLineLost /* the stream has failed */ };
+NameLine AddNameLine(OutputStream stream, const char* name, size_t length);
 // From now on AddLine ends its lines with a NUL, for tools that read NUL-separated names.
 void EndPathsWithNul();
 void FlushOutput();
