@@ -3,17 +3,19 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "create_path.h"
 #include "folder_names.h"
 #include "named_files.h"
 #include "os_calls.h"
 #include "text_buffers.h"
+#include "utf8.h"
 
 namespace {
 
-// The folders this run would make, by their full paths in capitals, as the file system
-// compares names: about 40 bytes and the path's length for each.
+// The folders this run would make, by KeyOf: about 40 bytes and twice the path's length in
+// characters for each.
 std::unordered_set<std::string> planned;
 
 const char* const fateWords[] = {"new", "exists", "blocked", "invalid"};
@@ -27,12 +29,35 @@ bool IsRefusedName(const char* name, size_t length) {
   return JudgeFolderName(name, KeptNameLength(name, length)) != NameAllowed;
 }
 
-// The folder `prefix` as the run would name it: its full path, in capitals.
+// The full path of the folder looked at, in UTF-8: as long as the system allows.
+char fullPath[3 * 32768];
+
+// The folder `prefix` as the file system compares names: its full path in UTF-16, in
+// capitals by the system's own table, so that names that differ only in the case of a
+// letter of any script are one folder, and no two others are.
 std::string KeyOf(const char* prefix) {
-  char full[MAX_PATH * 2];
-  if (FullPathOf(prefix, full, sizeof full) == 0) CopyText(full, sizeof full, prefix);
-  os.CharUpperA(full);
-  return full;
+  const char* full = FullPathOf(prefix, fullPath, sizeof fullPath) != 0 ? fullPath : prefix;
+  size_t length = std::strlen(full);
+  std::vector<WCHAR> units;
+  for (size_t at = 0; at < length;) {
+    uint32_t point = 0;
+    size_t size = DecodeUtf8(full + at, length - at, &point);
+    if (size == 0) {  // not UTF-8, which the texts are: the byte stands for itself
+      point = static_cast<unsigned char>(full[at]);
+      size = 1;
+    }
+    if (point >= 0x10000) {
+      units.push_back(static_cast<WCHAR>(0xD800 + ((point - 0x10000) >> 10)));
+      units.push_back(static_cast<WCHAR>(0xDC00 + (point & 0x3FF)));
+    } else {
+      units.push_back(static_cast<WCHAR>(point));
+    }
+    at += size;
+  }
+  units.push_back(0);
+  os.CharUpperW(units.data());
+  return std::string(reinterpret_cast<const char*>(units.data()),
+                     (units.size() - 1) * sizeof(WCHAR));
 }
 
 enum Found { FoundNothing, FoundFolder, FoundFile, FoundRefused };
@@ -56,8 +81,8 @@ const char* FateWord(PathFate fate) { return fateWords[fate]; }
 
 // Each folder along the path, parent first, as CreatePath asks for them.
 PathFate FateOfPath(const char* path) {
-  char walked[MAX_PATH];
-  CopyText(walked, sizeof walked, path);
+  char walked[workTextSize];
+  if (!CopyText(walked, sizeof walked, path)) return FateInvalid;  // longer than a text names
   size_t length = std::strlen(walked);
   bool blank = true;
   for (size_t i = 0; i < length; ++i)
