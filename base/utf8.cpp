@@ -66,6 +66,24 @@ size_t EncodeUtf8(uint32_t codePoint, char* text) {
   return size;
 }
 
+bool IsHighSurrogate(uint32_t unit) { return unit >= firstSurrogate && unit < 0xDC00; }
+
+bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= lastSurrogate; }
+
+uint32_t JoinSurrogates(uint32_t high, uint32_t low) {
+  return 0x10000 + ((high - firstSurrogate) << 10) + (low - 0xDC00);
+}
+
+size_t EncodeUtf16(uint32_t codePoint, uint16_t units[2]) {
+  if (codePoint < 0x10000) {
+    units[0] = static_cast<uint16_t>(codePoint);
+    return 1;
+  }
+  units[0] = static_cast<uint16_t>(firstSurrogate + ((codePoint - 0x10000) >> 10));
+  units[1] = static_cast<uint16_t>(0xDC00 + (codePoint & 0x3FF));
+  return 2;
+}
+
 bool IsUtf8(const char* text, size_t length) {
   uint32_t codePoint;
   for (size_t at = 0; at < length;) {

@@ -22,6 +22,14 @@ size_t EncodeUtf8(uint32_t codePoint, char* text);
 // Whether the byte continues a character begun before it, rather than beginning one.
 inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// UTF-16, as the system's wide calls take text: a character above U+FFFF is a pair of
+// surrogates, the high one first.
+bool IsHighSurrogate(uint32_t unit);
+bool IsLowSurrogate(uint32_t unit);
+uint32_t JoinSurrogates(uint32_t high, uint32_t low);
+// The units of a character (a code point that is no surrogate) into `units`; their count.
+size_t EncodeUtf16(uint32_t codePoint, uint16_t units[2]);
+
 // Whether `length` bytes of `text` are well-formed UTF-8 throughout.
 bool IsUtf8(const char* text, size_t length);
 

@@ -46,12 +46,8 @@ std::string KeyOf(const char* prefix) {
       point = static_cast<unsigned char>(full[at]);
       size = 1;
     }
-    if (point >= 0x10000) {
-      units.push_back(static_cast<WCHAR>(0xD800 + ((point - 0x10000) >> 10)));
-      units.push_back(static_cast<WCHAR>(0xDC00 + (point & 0x3FF)));
-    } else {
-      units.push_back(static_cast<WCHAR>(point));
-    }
+    uint16_t pair[2];
+    units.insert(units.end(), pair, pair + EncodeUtf16(point, pair));
     at += size;
   }
   units.push_back(0);

@@ -43,12 +43,10 @@ bool AppendUtf8(PathBuilder* path, const char* text, size_t length) {
     size_t taken = DecodeUtf8(text + at, length - at, &point);
     if (taken == 0) return false;
     at += taken;
-    if (point < 0x10000) {
-      if (!AppendUnit(path, static_cast<WCHAR>(point))) return false;
-    } else if (!AppendUnit(path, static_cast<WCHAR>(0xD800 + ((point - 0x10000) >> 10))) ||
-               !AppendUnit(path, static_cast<WCHAR>(0xDC00 + (point & 0x3FF)))) {
-      return false;
-    }
+    uint16_t units[2];
+    size_t count = EncodeUtf16(point, units);
+    for (size_t i = 0; i < count; ++i)
+      if (!AppendUnit(path, units[i])) return false;
   }
   return true;
 }

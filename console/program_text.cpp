@@ -7,9 +7,6 @@
 
 namespace {
 
-bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
-bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
-
 TextFault Fault(TextReading reading, uint32_t code) { return TextFault{reading, code}; }
 
 }  // namespace
@@ -19,7 +16,7 @@ TextFault ReadUtf16Text(const WCHAR* units, size_t count, char* text, size_t siz
   for (size_t i = 0; i < count; ++i) {
     uint32_t point = units[i];
     if (IsHighSurrogate(point) && i + 1 < count && IsLowSurrogate(units[i + 1]))
-      point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00u);
+      point = JoinSurrogates(point, units[++i]);
     else if (IsHighSurrogate(point) || IsLowSurrogate(point))
       return Fault(TextLoneSurrogate, point);
     if (point == 0) return Fault(TextHasZero, 0);

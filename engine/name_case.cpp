@@ -90,26 +90,21 @@ int ToUnits(const char* text, WCHAR* units, size_t size) {
     size_t bytes = DecodeUtf8(text + at, length - at, &point);
     if (bytes == 0 || used + 3 > size) return -1;
     at += bytes;
-    if (point >= 0x10000) {
-      units[used++] = static_cast<WCHAR>(0xD800 + ((point - 0x10000) >> 10));
-      units[used++] = static_cast<WCHAR>(0xDC00 + (point & 0x3FF));
-    } else {
-      units[used++] = static_cast<WCHAR>(point);
-    }
+    uint16_t pair[2];
+    size_t count = EncodeUtf16(point, pair);
+    for (size_t i = 0; i < count; ++i) units[used++] = pair[i];
   }
   units[used] = 0;
   return static_cast<int>(used);
 }
-
-bool IsHigh(WCHAR unit) { return unit >= 0xD800 && unit < 0xDC00; }
 
 // The units back in UTF-8; false when they do not fit in `size` bytes.
 bool FromUnits(const WCHAR* units, char* text, size_t size) {
   size_t used = 0;
   for (size_t i = 0; units[i] != 0; ++i) {
     uint32_t point = units[i];
-    if (IsHigh(units[i]) && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
-      point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00u);
+    if (IsHighSurrogate(units[i]) && IsLowSurrogate(units[i + 1]))
+      point = JoinSurrogates(point, units[++i]);
     char bytes[4];
     size_t count = EncodeUtf8(point, bytes);
     if (count == 0 || used + count >= size) return false;
@@ -124,19 +119,19 @@ const size_t wideCaseSize = workTextSize + 2;
 
 // One character (one or two units) in the case `change` gives it, in place.
 void ChangeCharacter(WCHAR* at, LPWSTR(WINAPI* change)(LPWSTR)) {
-  WCHAR one[3] = {at[0], IsHigh(at[0]) ? at[1] : static_cast<WCHAR>(0), 0};
+  WCHAR one[3] = {at[0], IsHighSurrogate(at[0]) ? at[1] : static_cast<WCHAR>(0), 0};
   change(one);
   at[0] = one[0];
-  if (IsHigh(at[0])) at[1] = one[1];
+  if (IsHighSurrogate(at[0])) at[1] = one[1];
 }
 
 bool HasCapitalUtf8(const char* text) {
   WCHAR units[wideCaseSize];
   if (ToUnits(text, units, wideCaseSize) < 0) return false;
-  for (WCHAR* at = units; *at != 0; at += IsHigh(*at) && at[1] != 0 ? 2 : 1) {
-    WCHAR lower[2] = {at[0], IsHigh(at[0]) ? at[1] : static_cast<WCHAR>(0)};
+  for (WCHAR* at = units; *at != 0; at += IsHighSurrogate(*at) && at[1] != 0 ? 2 : 1) {
+    WCHAR lower[2] = {at[0], IsHighSurrogate(at[0]) ? at[1] : static_cast<WCHAR>(0)};
     ChangeCharacter(lower, os.CharLowerW);
-    if (lower[0] != at[0] || (IsHigh(at[0]) && lower[1] != at[1])) return true;
+    if (lower[0] != at[0] || (IsHighSurrogate(at[0]) && lower[1] != at[1])) return true;
   }
   return false;
 }
@@ -148,7 +143,7 @@ void ApplyNameCaseUtf8(char* text, bool capital) {
     os.CharUpperW(units);
   } else {
     bool wordStart = true;
-    for (WCHAR* at = units; *at != 0; at += IsHigh(*at) && at[1] != 0 ? 2 : 1) {
+    for (WCHAR* at = units; *at != 0; at += IsHighSurrogate(*at) && at[1] != 0 ? 2 : 1) {
       if (wordStart && *at != ' ') ChangeCharacter(at, os.CharUpperW);
       wordStart = *at == ' ';
     }

@@ -82,8 +82,7 @@ std::string Utf8Of(LPCWSTR name) {
   std::string text;
   for (size_t i = 0; name[i] != 0; ++i) {
     uint32_t point = name[i];
-    if (point >= 0xD800 && point < 0xDC00 && name[i + 1] != 0)
-      point = 0x10000 + ((point - 0xD800) << 10) + (name[++i] - 0xDC00u);
+    if (IsHighSurrogate(point) && name[i + 1] != 0) point = JoinSurrogates(point, name[++i]);
     char bytes[4];
     text.append(bytes, EncodeUtf8(point, bytes));
   }

@@ -60,6 +60,15 @@ TEST(Utf8, EncodesEveryCodePointAsItDecodes) {
     ASSERT_EQ(DecodeUtf8(text, size, &back), size) << codePoint;
     ASSERT_EQ(back, codePoint);
     ASSERT_EQ(Utf16Length(text, size), codePoint > 0xFFFF ? 2u : 1u) << codePoint;
+    uint16_t units[2];
+    size_t count = EncodeUtf16(codePoint, units);
+    ASSERT_EQ(count, Utf16Length(text, size)) << codePoint;
+    if (count == 2) {
+      ASSERT_TRUE(IsHighSurrogate(units[0]) && IsLowSurrogate(units[1])) << codePoint;
+      ASSERT_EQ(JoinSurrogates(units[0], units[1]), codePoint);
+    } else {
+      ASSERT_EQ(units[0], codePoint);
+    }
   }
 }
 
