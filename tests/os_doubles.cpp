@@ -331,13 +331,6 @@ void FailFileWrites(int nth, DWORD code) {
 
 const std::vector<StreamWrite>& Writes() { return State().output.writes; }
 
-std::string Written(int stream) {
-  std::string text;
-  for (const StreamWrite& write : State().output.writes)
-    if (write.stream == stream) text += write.text;
-  return text;
-}
-
 PHANDLER_ROUTINE ControlHandler() { return State().output.handler; }
 
 void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {

@@ -55,8 +55,6 @@ void FailOutputWrites(int nth, DWORD code);
 // From the `nth` write to a file (a handle not of the streams) on, each fails with `code`.
 void FailFileWrites(int nth, DWORD code);
 const std::vector<StreamWrite>& Writes();
-// All that the stream got, the writes joined.
-std::string Written(int stream);
 PHANDLER_ROUTINE ControlHandler();
 
 // GetEnvironmentVariableA: only these variables are set.
