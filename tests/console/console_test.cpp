@@ -87,7 +87,15 @@ Lines LinesHere(const std::string& bytes, const fs::path& folder, bool utf8 = fa
   Lines lines = OutputLines(bytes, utf8);
   std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work") + "\\"));
   std::string shown = Escape(FromAnsi("<here>\\"));
-  for (std::string& line : lines) line = scenarios::ReplaceAll(line, here, shown);
+  // The folder itself, at a line's end (a journal's run line).
+  std::string folderItself = here.substr(0, here.size() - 1);
+  std::string folderShown = shown.substr(0, shown.size() - 1);
+  for (std::string& line : lines) {
+    line = scenarios::ReplaceAll(line, here, shown);
+    if (line.size() >= folderItself.size() &&
+        line.compare(line.size() - folderItself.size(), folderItself.size(), folderItself) == 0)
+      line.replace(line.size() - folderItself.size(), folderItself.size(), folderShown);
+  }
   return lines;
 }
 
