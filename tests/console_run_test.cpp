@@ -4,11 +4,13 @@
 // is made in a child process of its own (a death test), which hands back a report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,24 +124,31 @@ Report ReadReport(const std::string& path) {
   std::_Exit(0);
 }
 
-// The program run in a child process, in a fresh current folder of its own. A child that
-// ends otherwise than through the end of RunConsole (`exitStatus`) leaves no report but
-// the tree.
-Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {},
-                  int exitStatus = 0) {
-  ScratchFolder folder;
-  const std::string report = folder.path().string() + ".report";
+// The program run in a child process in `folder`, the current one. A child that ends
+// otherwise than through the end of RunConsole (`ended` takes its status) leaves no
+// report but the tree.
+template <typename Ended>
+Report RunIn(const fs::path& folder, const std::vector<std::string>& arguments,
+             const std::function<void()>& setup, Ended ended) {
+  const std::string report = folder.string() + ".report";
   // A child made by re-running this test keeps the parent's folder and report.
   if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
     std::remove(report.c_str());
     SetVariable(reportVariable, report);
-    SetVariable(folderVariable, folder.path().string());
+    SetVariable(folderVariable, folder.string());
   }
-  EXPECT_EXIT(RunChild(arguments, setup), ::testing::ExitedWithCode(exitStatus), "");
+  EXPECT_EXIT(RunChild(arguments, setup), ended, "");
   Report result = ReadReport(report);
   result.tree = FolderTree();
   std::remove(report.c_str());
   return result;
+}
+
+// The program run in a child process, in a fresh current folder of its own.
+Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {},
+                  int exitStatus = 0) {
+  ScratchFolder folder;
+  return RunIn(folder.path(), arguments, setup, ::testing::ExitedWithCode(exitStatus));
 }
 
 class ConsoleRunTest : public ::testing::Test {
@@ -174,15 +183,148 @@ TEST_F(ConsoleRunTest, AJournalThatTakesNoMoreStopsTheRun) {
 #ifndef _WIN32
     stand_in::SetDriveRoot(fs::current_path().string());  // where full paths lie
 #endif
-    os_doubles::FailFileWrites(3, ERROR_DISK_FULL);  // the header's, a's, then b's line
+    os_doubles::FailFileWrites(4, ERROR_DISK_FULL);  // the header's, the run's, a's, then b's line
   });
   EXPECT_EQ(1, report.status);
   std::string errors = report.Written(2);
   EXPECT_EQ(0u, errors.find("dorvik: cannot write the journal \"j.txt\": ")) << errors;
   EXPECT_NE(std::string::npos, errors.find(" (112)" + std::string(lineEnd) +
-                                           "dorvik: the journal takes no more; stopped; 2 folders made"))
+                                           "dorvik: the journal takes no more; stopped; 1 folder made"))
       << errors;
-  EXPECT_EQ("a/\nb/\nj.txt\n", report.tree) << "b was made before its line failed, c never";
+  EXPECT_EQ("a/\nj.txt\n", report.tree) << "b is not asked for once its line failed";
+}
+
+// A write that takes part of a line, on a disk that fills, is noticed: the line's rest is
+// written again, and the write that takes none names the cause, whatever the last error
+// said before.
+TEST_F(ConsoleRunTest, AShortWriteOfTheJournalIsNoticed) {
+  Report report = RunProgram({"--journal", "j.txt", "a", "b", "c"}, [] {
+#ifndef _WIN32
+    stand_in::SetDriveRoot(fs::current_path().string());
+#endif
+    os_doubles::ShortFileWrites(4);  // b's line
+    os.SetLastError(ERROR_ENVVAR_NOT_FOUND);
+  });
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_EQ(0u, errors.find("dorvik: cannot write the journal \"j.txt\": ")) << errors;
+  EXPECT_NE(std::string::npos, errors.find(" (112)" + std::string(lineEnd) +
+                                           "dorvik: the journal takes no more; stopped; 1 folder made"))
+      << errors;
+  EXPECT_EQ(std::string::npos, errors.find("(203)")) << errors;
+  EXPECT_EQ("a/\nj.txt\n", report.tree) << "b is not asked for once its line was cut";
+}
+
+// ---- The journal against a kill, undo's refusals and links --------------------------
+
+const int killedStatus = 77;
+
+void UseFolderAsDrive() {
+#ifndef _WIN32
+  stand_in::SetDriveRoot(fs::current_path().string());  // where full paths lie
+#endif
+}
+
+// The program's own full path of the current folder, as a journal names it.
+std::string ProgramFolder() {
+#ifdef _WIN32
+  wchar_t wide[4096];
+  DWORD length = GetFullPathNameW(L".", 4096, wide, nullptr);
+  std::string text;
+  for (DWORD i = 0; i < length; ++i) text += static_cast<char>(wide[i]);  // ASCII here
+  return text;
+#else
+  char full[4096];
+  DWORD length = GetFullPathNameA(".", sizeof full, full, nullptr);
+  return std::string(full, length);
+#endif
+}
+
+std::string ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The folders a journal names as made, relative to its run's folder and with slashes as
+// FolderTree writes them: each folder line that no retraction follows.
+std::set<std::string> NamedFolders(const std::string& journal) {
+  std::vector<std::string> lines = SplitLines(journal);
+  std::set<std::string> named;
+  std::string prefix;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("# a run in ", 0) == 0) {
+      prefix = line.substr(11);
+      if (prefix.back() != '\\') prefix += '\\';
+      continue;
+    }
+    if (line.rfind("# not made: ", 0) == 0) continue;
+    if (i + 1 < lines.size() && lines[i + 1] == "# not made: " + line) continue;
+    std::string relative = line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    named.insert(relative + "/");
+  }
+  return named;
+}
+
+std::set<std::string> FoldersOf(const std::string& tree) {
+  std::set<std::string> folders;
+  for (const std::string& line : SplitLines(tree))
+    if (!line.empty() && line.back() == '/') folders.insert(line);
+  return folders;
+}
+
+bool EndedOrKilled(int status) {
+  return ::testing::ExitedWithCode(0)(status) || ::testing::ExitedWithCode(killedStatus)(status);
+}
+
+// A run killed after each call on files in turn: every folder it made is named by its
+// journal, and no folder named was there before; undo then leaves the tree as it was.
+TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
+  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a;b}", "f\\x", "new\\n1", "old"};
+  const std::string before = "f\nold/\n";
+  bool ended = false;
+  for (int calls = 1; !ended && calls < 400; ++calls) {
+    SCOPED_TRACE("killed after call " + std::to_string(calls));
+    ScratchFolder folder;
+    fs::create_directory("old");
+    MakeFile("f");
+    Report killed = RunIn(folder.path(), run, [calls] {
+      UseFolderAsDrive();
+      os_doubles::EndAfterFileCalls(calls, killedStatus);
+    }, EndedOrKilled);
+    ended = killed.status != -1;
+    if (ended) EXPECT_EQ(1, killed.status) << "f\\x cannot be made, nor old again";
+    std::string journal = ReadBytes("j.txt");
+    std::set<std::string> made = FoldersOf(killed.tree);
+    made.erase("old/");
+    std::set<std::string> named = NamedFolders(journal);
+    for (const std::string& folderMade : made)
+      EXPECT_EQ(1u, named.count(folderMade)) << folderMade << " made but not named:\n" << journal;
+    EXPECT_EQ(0u, named.count("old/")) << journal;
+    bool hasHeader = journal.find('\n') != std::string::npos;
+    Report undone = RunIn(folder.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
+    EXPECT_EQ(hasHeader ? 0 : 2, undone.status) << undone.Written(2);
+    if (!hasHeader) EXPECT_TRUE(made.empty()) << "a folder made before the journal's header";
+    std::string left = undone.tree;
+    if (left.find("j.txt\n") != std::string::npos) left.erase(left.find("j.txt\n"), 6);
+    EXPECT_EQ(before, left) << undone.Written(2);
+  }
+  EXPECT_TRUE(ended) << "the run never ended";
 }
 
 // A stop key: pressed during the third folder, at once or again right after.
