@@ -240,6 +240,12 @@ std::string ProgramFolder() {
 #endif
 }
 
+// The same with its final backslash: where a name goes after it.
+std::string Here() {
+  std::string here = ProgramFolder();
+  return here.back() == '\\' ? here : here + "\\";
+}
+
 std::string ReadBytes(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -431,6 +437,95 @@ TEST_F(ConsoleRunTest, NothingIsListedAfterAStop) {
   EXPECT_EQ(130, report.status);
   EXPECT_EQ(Lines({"x1", "x2", "x3"}), report.Written(1));
   EXPECT_EQ(Lines({"dorvik: stopped; 3 paths listed"}), report.Written(2));
+}
+
+// Undo refuses a journal with any line that no run of ours writes, whole: nothing is
+// removed, not even the folder of a good line before it. `<here>` is the run's folder and its backslash.
+TEST_F(ConsoleRunTest, UndoRefusesALineNoRunWrites) {
+  struct Form {
+    const char* about;
+    std::string line;
+  };
+  const std::string nul(1, '\0');
+  const Form forms[] = {
+      {"a .. component", "<here>keep\\..\\keep"},
+      {"a . component", "<here>.\\keep"},
+      {"the long form", "\\\\?\\<here>keep"},
+      {"the device form", "\\\\.\\<here>keep"},
+      {"the object manager's form", "\\??\\<here>keep"},
+      {"a forward slash", "<here>keep/x"},
+      {"a NUL byte", "<here>keep" + nul + "x"},
+      {"a control character", "<here>ke\tep"},
+      {"a bare root", "C:\\"},
+      {"a bare network root", "\\\\server\\share"},
+      {"a drive-relative path", "C:keep"},
+      {"a relative path", "keep"},
+      {"a doubled separator", "<here>\\keep"},
+      {"a final separator", "<here>keep\\"},
+      {"a trailing dot", "<here>keep."},
+      {"a trailing space", "<here>keep "},
+      {"a device name", "<here>con"},
+      {"a retraction of another folder than the line before", "# not made: <here>other"},
+      {"a run line of no full path", "# a run in here"},
+  };
+  static std::string journal;
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.about);
+    journal = form.line;
+    Report report = RunProgram({"--undo", "j.txt"}, [] {
+      UseFolderAsDrive();
+      fs::create_directory("keep");
+      std::string here = Here();
+      std::string line = journal;
+      size_t at = line.find("<here>");
+      if (at != std::string::npos) line.replace(at, 6, here);
+      std::ofstream(std::string("j.txt"), std::ios::binary)
+          << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them\r\n"
+          << here << "keep\r\n" << line << "\r\n";
+    });
+    EXPECT_EQ(2, report.status);
+    EXPECT_EQ(Lines({"dorvik: \"j.txt\" is not a journal of dorvik's (a line that no run of dorvik's writes at line 3); nothing was removed"}),
+              report.Written(2));
+    EXPECT_EQ("j.txt\nkeep/\n", report.tree);
+  }
+  // The header is read whole: one with more after it, a NUL among it, is none.
+  Report report = RunProgram({"--undo", "j.txt"}, [] {
+    UseFolderAsDrive();
+    fs::create_directory("keep");
+    std::ofstream(std::string("j.txt"), std::ios::binary)
+        << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << '\0'
+        << "x\r\n" << Here() << "keep\r\n";
+  });
+  EXPECT_EQ(2, report.status);
+  EXPECT_EQ("j.txt\nkeep/\n", report.tree);
+}
+
+// Undo follows no link: a folder with a link on its path below its run's folder, or that
+// is one, is kept and named, and nothing is removed through it. The journal is the one
+// the run "a\b" "c" wrote, and then a and c were made links to folders outside the run.
+TEST_F(ConsoleRunTest, UndoFollowsNoLink) {
+  Report report = RunProgram({"--undo", "j.txt"}, [] {
+    UseFolderAsDrive();
+    fs::create_directories("outside/b");
+    fs::create_directory("elsewhere");
+    std::error_code error;
+    fs::create_directory_symlink(fs::absolute("outside"), "a", error);
+    if (!error) fs::create_directory_symlink(fs::absolute("elsewhere"), "c", error);
+    if (error) return Note("no symbolic link here: " + error.message());
+    std::string here = Here();
+    std::ofstream(std::string("j.txt"), std::ios::binary)
+        << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << lineEnd
+        << "# a run in " << ProgramFolder() << lineEnd << here << "a" << lineEnd << here << "a\\b"
+        << lineEnd << here << "c" << lineEnd;
+  });
+  if (!report.notes.empty()) GTEST_SKIP() << report.notes[0];
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_NE(std::string::npos, errors.find("c\": a link or junction, not a folder of the run")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("a\\b\": a link or junction stands on its path")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("a\": a link or junction, not a folder of the run")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("dorvik: 0 folders removed, 3 kept")) << errors;
+  EXPECT_EQ("a/\nc/\nelsewhere/\nj.txt\noutside/\noutside/b/\n", report.tree);
 }
 
 }  // namespace
