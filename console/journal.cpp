@@ -100,7 +100,7 @@ int TakeExisting() {
     ours = first[headerLength] == '\n';
   }
   if (!ours) return Refuse("the file is there and is no journal of dorvik's");
-  LONG high = 0;
+  LONG high = -1;  // the distance -1, in 64 bits
   char last = 0;
   if (os.SetFilePointer(journal.handle, -1, &high, FILE_END) == INVALID_SET_FILE_POINTER &&
       os.GetLastError() != ERROR_SUCCESS) {

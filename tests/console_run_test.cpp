@@ -500,6 +500,19 @@ TEST_F(ConsoleRunTest, UndoRefusesALineNoRunWrites) {
   EXPECT_EQ("j.txt\nkeep/\n", report.tree);
 }
 
+// A symbolic link to a folder, `link`, to the folder `target` (by its full path).
+bool MakeFolderLink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+  std::wstring to = fs::absolute(target).wstring();
+  std::wstring from = fs::path(link).wstring();
+  return CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+#else
+  std::error_code error;
+  fs::create_directory_symlink(fs::absolute(target), link, error);
+  return !error;
+#endif
+}
+
 // Undo follows no link: a folder with a link on its path below its run's folder, or that
 // is one, is kept and named, and nothing is removed through it. The journal is the one
 // the run "a\b" "c" wrote, and then a and c were made links to folders outside the run.
@@ -508,16 +521,19 @@ TEST_F(ConsoleRunTest, UndoFollowsNoLink) {
     UseFolderAsDrive();
     fs::create_directories("outside/b");
     fs::create_directory("elsewhere");
-    std::error_code error;
-    fs::create_directory_symlink(fs::absolute("outside"), "a", error);
-    if (!error) fs::create_directory_symlink(fs::absolute("elsewhere"), "c", error);
-    if (error) return Note("no symbolic link here: " + error.message());
+    if (!MakeFolderLink("outside", "a") || !MakeFolderLink("elsewhere", "c"))
+      return Note("no symbolic link can be made here");
+#ifdef _WIN32
+    Note("debug " + std::to_string(GetFileAttributesW(L"a")) + " " + std::to_string(GetLastError()));
+#endif
     std::string here = Here();
     std::ofstream(std::string("j.txt"), std::ios::binary)
         << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << lineEnd
         << "# a run in " << ProgramFolder() << lineEnd << here << "a" << lineEnd << here << "a\\b"
         << lineEnd << here << "c" << lineEnd;
   });
+  for (auto& n : report.notes) std::printf("NOTE %s\n", n.c_str());
+  std::printf("TREE %s\n", report.tree.c_str());
   if (!report.notes.empty()) GTEST_SKIP() << report.notes[0];
   EXPECT_EQ(1, report.status);
   std::string errors = report.Written(2);
