@@ -82,23 +82,17 @@ bool ReadExactly(char* bytes, DWORD length) {
   return true;
 }
 
-// An existing file taken as a journal of ours: its whole first line the header, its last
-// byte a line end; the file then written from its end. exitDone, or the status.
-int TakeExisting() {
-  journal.handle = OpenForWriting(journal.name);
-  if (journal.handle == INVALID_HANDLE_VALUE) {
-    WriteJournalFailure("cannot write the journal", os.GetLastError());
-    return exitFailures;
-  }
+// Whether the file open on the journal's handle is a journal of ours that may be
+// appended to: its whole first line the header, its last byte a line end. 0, or the status.
+int CheckExisting() {
   const size_t headerLength = sizeof journalHeader - 1;
   char first[sizeof journalHeader + 1] = {};
   bool ours = ReadExactly(first, static_cast<DWORD>(headerLength + 1)) &&
               std::memcmp(first, journalHeader, headerLength) == 0;
-  if (ours && first[headerLength] == '\r') {
+  if (ours && first[headerLength] == '\r')
     ours = ReadExactly(first + headerLength + 1, 1) && first[headerLength + 1] == '\n';
-  } else if (ours) {
+  else if (ours)
     ours = first[headerLength] == '\n';
-  }
   if (!ours) return Refuse("the file is there and is no journal of dorvik's");
   LONG high = -1;  // the distance -1, in 64 bits
   char last = 0;
@@ -109,8 +103,31 @@ int TakeExisting() {
   }
   if (!ReadExactly(&last, 1) || last != '\n')
     return Refuse("its last line was cut short as it was written; \"dorvik --undo\" takes it back first");
-  high = 0;
-  os.SetFilePointer(journal.handle, 0, &high, FILE_END);
+  return exitDone;
+}
+
+// An existing file: looked at through a handle for reading (so that a reader of it, -f,
+// does not stand in the way of a refusal), then, when it is ours, written from its end.
+int TakeExisting() {
+  journal.handle = OpenForReading(journal.name);
+  if (journal.handle == INVALID_HANDLE_VALUE) {
+    WriteJournalFailure("cannot read the journal", os.GetLastError());
+    return exitFailures;
+  }
+  int status = CheckExisting();
+  CloseJournal();
+  if (status != exitDone) return status;
+  journal.handle = OpenForWriting(journal.name);
+  if (journal.handle == INVALID_HANDLE_VALUE) {
+    WriteJournalFailure("cannot write the journal", os.GetLastError());
+    return exitFailures;
+  }
+  LONG high = 0;
+  if (os.SetFilePointer(journal.handle, 0, &high, FILE_END) == INVALID_SET_FILE_POINTER &&
+      os.GetLastError() != ERROR_SUCCESS) {
+    WriteJournalFailure("cannot write the journal", os.GetLastError());
+    return exitFailures;
+  }
   return exitDone;
 }
 

@@ -500,12 +500,14 @@ TEST_F(ConsoleRunTest, UndoRefusesALineNoRunWrites) {
   EXPECT_EQ("j.txt\nkeep/\n", report.tree);
 }
 
-// A symbolic link to a folder, `link`, to the folder `target` (by its full path).
+// A symbolic link to a folder, `link`, to the folder `target` (by its full path). Wine
+// says it made one and makes none: the table's case makes its links from the Linux side.
 bool MakeFolderLink(const std::string& target, const std::string& link) {
 #ifdef _WIN32
   std::wstring to = fs::absolute(target).wstring();
   std::wstring from = fs::path(link).wstring();
-  return CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0;
+  return CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0 &&
+         GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
   std::error_code error;
   fs::create_directory_symlink(fs::absolute(target), link, error);
@@ -523,17 +525,12 @@ TEST_F(ConsoleRunTest, UndoFollowsNoLink) {
     fs::create_directory("elsewhere");
     if (!MakeFolderLink("outside", "a") || !MakeFolderLink("elsewhere", "c"))
       return Note("no symbolic link can be made here");
-#ifdef _WIN32
-    Note("debug " + std::to_string(GetFileAttributesW(L"a")) + " " + std::to_string(GetLastError()));
-#endif
     std::string here = Here();
     std::ofstream(std::string("j.txt"), std::ios::binary)
         << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << lineEnd
         << "# a run in " << ProgramFolder() << lineEnd << here << "a" << lineEnd << here << "a\\b"
         << lineEnd << here << "c" << lineEnd;
   });
-  for (auto& n : report.notes) std::printf("NOTE %s\n", n.c_str());
-  std::printf("TREE %s\n", report.tree.c_str());
   if (!report.notes.empty()) GTEST_SKIP() << report.notes[0];
   EXPECT_EQ(1, report.status);
   std::string errors = report.Written(2);
