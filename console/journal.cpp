@@ -22,10 +22,15 @@ struct Journal {
   bool failed;
   const char* name;
   char full[maxJournalLine + 1];                  // the full path of the folder asked for
+  // The last folder made: every folder along it past its first `madeFrom` bytes was made
+  // by this run, so nothing was there by a name below them before the run.
+  char made[maxJournalLine + 1];
+  size_t madeLength;
+  size_t madeFrom;
   char line[sizeof retractionMark + maxJournalLine + 8];  // one line and its line end
 };
 
-Journal journal = {INVALID_HANDLE_VALUE, false, nullptr, {}, {}};
+Journal journal = {INVALID_HANDLE_VALUE, false, nullptr, {}, {}, 0, 0, {}};
 
 void WriteJournalFailure(const char* what, DWORD code) {
   WriteSystemFailure(what, journal.name, code);
@@ -145,12 +150,33 @@ int OpenFile() {
   return TakeExisting();
 }
 
+// The length of the parent's part of the full path, to its last backslash.
+size_t ParentLength(const char* full, size_t length) {
+  while (length > 0 && full[length - 1] != '\\') --length;
+  return length > 0 ? length - 1 : 0;
+}
+
+// Whether the folder of `parent` bytes of the path asked for was made by this run.
+bool ParentMadeByRun(size_t parent) {
+  return parent > journal.madeFrom && parent <= journal.madeLength &&
+         std::memcmp(journal.made, journal.full, parent) == 0 &&
+         (journal.made[parent] == '\\' || journal.made[parent] == 0);
+}
+
+void RememberMade(size_t length, size_t parent, bool parentMade) {
+  if (!parentMade) journal.madeFrom = parent;
+  std::memcpy(journal.made, journal.full, length + 1);
+  journal.madeLength = length;
+}
+
 }  // namespace
 
 int OpenJournal(const char* name) {
   journal.name = name;
   journal.failed = false;
   journal.handle = INVALID_HANDLE_VALUE;
+  journal.madeLength = 0;
+  journal.madeFrom = 0;
   if (std::strcmp(name, "-") == 0)
     return Refuse("a journal is a file, not standard output");
   // The run's folder, which undo takes as the place below which it follows no link.
@@ -174,21 +200,28 @@ DWORD MakeFolderWithJournal(const char* path, DWORD (*make)(const char*), bool* 
   *asked = false;
   *lost = journal.failed;
   if (journal.failed) return ERROR_DISK_FULL;
-  if (FullPathOf(path, journal.full, sizeof journal.full) == 0) {
+  size_t length = FullPathOf(path, journal.full, sizeof journal.full);
+  if (length == 0) {
     WriteJournalFailure("cannot write the full path of a folder into the journal", os.GetLastError());
     journal.failed = *lost = true;
     return ERROR_DISK_FULL;
   }
   *asked = true;
-  // Something there already is no folder of this run: it gets no line.
-  if (AttributesOf(journal.full) != INVALID_FILE_ATTRIBUTES) return make(path);
+  // Something there already is no folder of this run: it gets no line. In a folder this
+  // run made nothing was there before it, and the look is spared.
+  size_t parent = ParentLength(journal.full, length);
+  bool parentMade = ParentMadeByRun(parent);
+  if (!parentMade && AttributesOf(journal.full) != INVALID_FILE_ATTRIBUTES) return make(path);
   if (!WriteLine("", journal.full)) {
     *asked = false;
     *lost = true;
     return ERROR_DISK_FULL;
   }
   DWORD code = make(path);
-  if (code != ERROR_SUCCESS && !WriteLine(retractionMark, journal.full)) *lost = true;
+  if (code == ERROR_SUCCESS)
+    RememberMade(length, parent, parentMade);
+  else if (!WriteLine(retractionMark, journal.full))
+    *lost = true;
   return code;
 }
 
