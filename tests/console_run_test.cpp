@@ -541,4 +541,77 @@ TEST_F(ConsoleRunTest, UndoFollowsNoLink) {
   EXPECT_EQ("a/\nc/\nelsewhere/\nj.txt\noutside/\noutside/b/\n", report.tree);
 }
 
+// A journal of the folders a and a\b, for undo, with those folders made.
+void WriteJournalOfA() {
+  UseFolderAsDrive();
+  fs::create_directories("a/b");
+  std::string here = Here();
+  std::ofstream(std::string("j.txt"), std::ios::binary)
+      << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << lineEnd
+      << "# a run in " << ProgramFolder() << lineEnd << here << "a" << lineEnd << here << "a\\b" << lineEnd;
+}
+
+BOOL WINAPI ClaimsToRemove(LPCWSTR) { return TRUE; }
+BOOL WINAPI ClaimsToRemoveA(LPCSTR) { return TRUE; }
+
+// A folder is called removed only once it is gone: a file system that claims a removal it
+// did not make (a read-only one under Wine) leaves the folder kept and named, status 1.
+TEST_F(ConsoleRunTest, UndoCallsAFolderRemovedOnlyOnceItIsGone) {
+  Report report = RunProgram({"--undo", "j.txt"}, [] {
+    WriteJournalOfA();
+#ifdef _WIN32
+    os.RemoveDirectoryW = ClaimsToRemove;
+#else
+    os.RemoveDirectoryA = ClaimsToRemoveA;
+#endif
+  });
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_NE(std::string::npos, errors.find("a\\b\": still there after the system removed it")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("a\": still there after the system removed it")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("dorvik: 0 folders removed, 2 kept" + std::string(lineEnd))) << errors;
+  EXPECT_EQ("a/\na/b/\nj.txt\n", report.tree);
+}
+
+// -v --undo into an output that takes no more: on a console each line goes at once, and
+// the first that fails stops undo with status 1 and its stop line; into a file the lines
+// wait, and the end tells that they were lost.
+TEST_F(ConsoleRunTest, UndoIntoAnOutputThatTakesNoMore) {
+  Report report = RunProgram({"-v", "--undo", "j.txt"}, [] {
+    WriteJournalOfA();
+    os_doubles::UseConsoleOutput(true, false);
+    os_doubles::FailOutputWrites(1, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: standard output takes no more; stopped; 1 folder removed"}), report.Written(2));
+  EXPECT_EQ("a/\nj.txt\n", report.tree) << "a\\b removed before its line failed, a never";
+
+  report = RunProgram({"-v", "--undo", "j.txt"}, [] {
+    WriteJournalOfA();
+    os_doubles::FailOutputWrites(1, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: standard output takes no more; 2 folders removed"}), report.Written(2));
+  EXPECT_EQ("j.txt\n", report.tree);
+}
+
+// A folder gone already is counted in the closing line, and named only with -v.
+TEST_F(ConsoleRunTest, UndoNamesAFolderGoneAlreadyOnlyWithVerbose) {
+  auto setup = [] {
+    WriteJournalOfA();
+    fs::remove("a/b");
+  };
+  Report report = RunProgram({"--undo", "j.txt"}, setup);
+  EXPECT_EQ(0, report.status);
+  EXPECT_EQ(Lines({"dorvik: 1 folder removed, 1 gone already"}), report.Written(2));
+  report = RunProgram({"-v", "--undo", "j.txt"}, setup);
+  EXPECT_EQ(0, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_EQ(0u, errors.find("dorvik: gone already: \"")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("\\a\\b\"" + std::string(lineEnd) +
+                                           "dorvik: 1 folder removed, 1 gone already" + lineEnd))
+      << errors;
+  EXPECT_NE(std::string::npos, report.Written(1).find("\\a" + std::string(lineEnd))) << report.Written(1);
+}
+
 }  // namespace
