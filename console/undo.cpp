@@ -13,6 +13,7 @@
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "utf8.h"
 #include "words.h"
 
 namespace {
@@ -99,14 +100,15 @@ size_t RootOf(const char* path) {
   return at;
 }
 
-// A full path as a run of ours writes one: a root, then names the folder rules allow,
-// separated by single backslashes; no control character or forward slash anywhere. A bare
+// A full path as a run of ours writes one: UTF-8, a root, then names the folder rules
+// allow, separated by single backslashes; no control character or forward slash anywhere. A bare
 // root only where `rootAllowed`, as the folder of a run.
 bool IsOurFullPath(const char* path, size_t length, bool rootAllowed) {
   for (size_t i = 0; i < length; ++i) {
     unsigned char c = static_cast<unsigned char>(path[i]);
     if (c < 0x20 || c == 0x7F || c == '/') return false;  // a NUL among them
   }
+  if (!IsUtf8(path, length)) return false;  // the program writes its names in UTF-8
   size_t at = RootOf(path);
   if (at == 0) return false;
   if (at == length) return rootAllowed;

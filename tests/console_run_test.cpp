@@ -456,6 +456,7 @@ TEST_F(ConsoleRunTest, UndoRefusesALineNoRunWrites) {
       {"a forward slash", "<here>keep/x"},
       {"a NUL byte", "<here>keep" + nul + "x"},
       {"a control character", "<here>ke\tep"},
+      {"bytes that are not UTF-8", "<here>caf\xE9"},
       {"a bare root", "C:\\"},
       {"a bare network root", "\\\\server\\share"},
       {"a drive-relative path", "C:keep"},
