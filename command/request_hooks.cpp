@@ -29,6 +29,12 @@ const int32_t foldersMadeForms[PluralFormCount] = {MsgFoldersMade1, MsgFoldersMa
 const int32_t notMadeForms[PluralFormCount] = {MsgNotMade1, MsgNotMade21, MsgNotMade2,
                                                MsgNotMade5};
 
+// `number` with its digits grouped as the language groups them; the separator is looked
+// up only for a number that needs one.
+void FormatInLanguage(uint64_t number, char* text, size_t size) {
+  FormatGrouped(number, number < 1000 ? "" : MessageText(MsgDigitGroup), text, size);
+}
+
 // The form of `forms` that `count` takes, each '%' of it replaced by the next of the
 // `numberCount` `numbers` (one beyond them stays as it is), appended to `text`.
 void AppendCounted(const int32_t* forms, uint64_t count, const uint64_t* numbers,
@@ -41,8 +47,8 @@ void AppendCounted(const int32_t* forms, uint64_t count, const uint64_t* numbers
       text[used] = 0;
       continue;
     }
-    char number[32];
-    FormatCount(*numbers++, number, sizeof number);
+    char number[48];
+    FormatInLanguage(*numbers++, number, sizeof number);
     --numberCount;
     AppendText(text, size, number);
     used = std::strlen(text);

@@ -72,6 +72,7 @@ struct Setup {
   std::vector<std::string> keys;       // typed into the console input before the first OpenPlugin
   bool fakeClock = false;              // the Linux build only: GetTickCount advances per call
   uint32_t clockStart = 0, clockStep = 0;
+  std::string language;  // a language file in the case's folder for this case, or empty
 };
 
 // The trace of every call, and where it goes.

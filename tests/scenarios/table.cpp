@@ -137,6 +137,8 @@ class TableReader {
     Case& current = table_.cases.back();
     if (StartsWith(raw, "about:")) {
       current.about = Strip(raw.substr(6));
+    } else if (StartsWith(raw, "lang ")) {
+      current.language = Strip(raw.substr(5));
     } else if (StartsWith(raw, "only:")) {
       std::string rest = Strip(raw.substr(5));
       size_t space = rest.find(' ');
