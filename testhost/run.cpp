@@ -171,6 +171,8 @@ bool RunCalls(const std::string& modulePath) {
   }
   if (!UseClock(setup.fakeClock, setup.clockStart, setup.clockStep))
     Trace("# clock: the real one (a fake clock is the Linux build's)");
+  if (!UseConsoleColumns(setup.columns))
+    Trace("# console: the real one (a console of given columns is the Linux build's)");
   ReadPanel();
   host.panel.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.entries.size()) - 1);
   host.panel.top = setup.top;

@@ -131,4 +131,47 @@ TEST_F(CountedTexts, TakeTheFormTheirNumbersNeed) {
   }
 }
 
+// The progress in a box of so many columns: the path gives way first, then the counts
+// leave out the words after their numbers, and no number is ever cut.
+TEST_F(CountedTexts, ProgressFitsItsBox) {
+  struct Fit {
+    size_t columns;  // 0: the console does not tell
+    const char* english;
+    const char* russian;  // in code page 866
+  };
+  const Fit fits[] = {
+      {0, "3,755 of 100,000 paths done, 3,599 folders made",
+       "\x8e\xa1\xe0\xa0\xa1\xae\xe2\xa0\xad\xae 3\xff""755 \xa8\xa7 100\xff""000 \xaf\xe3\xe2\xa5\xa9, \xe1\xae\xa7\xa4\xa0\xad\xae 3\xff""599 \xaf\xa0\xaf\xae\xaa"},  // Обработано 3 755 из 100 000 путей, создано 3 599 папок
+      {70, "3,755 of 100,000 paths done, 3,599 folders made",
+       "\x8e\xa1\xe0\xa0\xa1\xae\xe2\xa0\xad\xae 3\xff""755 \xa8\xa7 100\xff""000 \xaf\xe3\xe2\xa5\xa9, \xe1\xae\xa7\xa4\xa0\xad\xae 3\xff""599 \xaf\xa0\xaf\xae\xaa"},  // Обработано 3 755 из 100 000 путей, создано 3 599 папок
+      {54, "3,755 of 100,000 paths done, 3,599 folders made",
+       "\x8e\xa1\xe0\xa0\xa1\xae\xe2\xa0\xad\xae 3\xff""755 \xa8\xa7 100\xff""000 \xaf\xe3\xe2\xa5\xa9, \xe1\xae\xa7\xa4\xa0\xad\xae 3\xff""599 \xaf\xa0\xaf\xae\xaa"},  // Обработано 3 755 из 100 000 путей, создано 3 599 папок
+      {50, "3,755 of 100,000 paths done, 3,599 folders made",
+       "\x8e\xa1\xe0\xa0\xa1\xae\xe2\xa0\xad\xae 3\xff""755 \xa8\xa7 100\xff""000, \xe1\xae\xa7\xa4\xa0\xad\xae 3\xff""599"},  // Обработано 3 755 из 100 000, создано 3 599
+      {46, "3,755 of 100,000, 3,599",
+       "\x8e\xa1\xe0\xa0\xa1\xae\xe2\xa0\xad\xae 3\xff""755 \xa8\xa7 100\xff""000, \xe1\xae\xa7\xa4\xa0\xad\xae 3\xff""599"},  // Обработано 3 755 из 100 000, создано 3 599
+      {20, "3,755 of 100,000, 3,599",
+       "\x8e\xa1\xe0\xa0\xa1\xae\xe2\xa0\xad\xae 3\xff""755 \xa8\xa7 100\xff""000, \xe1\xae\xa7\xa4\xa0\xad\xae 3\xff""599"},  // Обработано 3 755 из 100 000, создано 3 599
+  };
+  Request request = {};
+  request.total = 100000;
+  request.pathsDone = 3755;
+  request.foldersMade = 3599;
+  const std::string path = "scan03\\" + std::string(60, 'p');
+  for (bool russian : {false, true}) {
+    Load(russian ? "dorvikRus.lng" : "dorvikEng.lng");
+    for (const Fit& f : fits) {
+      SCOPED_TRACE(f.columns);
+      char counts[260], shown[260], bar[41];
+      FormatProgressLines(&request, path.c_str(), f.columns, counts, shown, bar);
+      EXPECT_EQ(russian ? f.russian : f.english, std::string(counts));
+      size_t width = f.columns == 0 || f.columns > 60 ? 60 : f.columns;
+      EXPECT_EQ(width, std::strlen(shown)) << shown;
+      EXPECT_NE(nullptr, std::strstr(shown, "...")) << "shortened in the middle";
+      EXPECT_EQ(0, std::strncmp(shown, "scan03", 6)) << shown;
+      EXPECT_EQ(width < 40 ? width : 40u, std::strlen(bar));
+    }
+  }
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ std::string SetupLine(const std::string& raw) {
   if (verb == "close") return "answer " + From(raw, 6);
   if (verb == "reg") return RegistryLine(words, raw);
   static const Lines passed = {"rootkey", "panel", "cursor", "top",     "dir",
-                               "file",    "call",  "answer", "message", "key", "clock"};
+                               "file",    "call",  "answer", "message", "key", "clock", "columns"};
   if (std::find(passed.begin(), passed.end(), verb) != passed.end()) return raw;
   throw std::invalid_argument("unknown setup statement: " + raw);
 }
