@@ -183,10 +183,10 @@ int OpenJournal(const char* name) {
   if (FullPathOf(".", journal.full, sizeof journal.full) == 0) {
 #ifdef _WIN32
     WriteJournalFailure("cannot write the journal", os.GetLastError());
+    return exitFailures;
 #else
-    Refuse("this build has no drive for full paths (DORVIK_POSIX_DRIVE_ROOT names none)");
+    return Refuse("this build has no drive for full paths (DORVIK_POSIX_DRIVE_ROOT names none)");
 #endif
-    return exitRefused;
   }
   int status = OpenFile();
   if (status == exitDone && !WriteLine(runMark, journal.full)) status = exitFailures;

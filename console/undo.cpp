@@ -92,7 +92,8 @@ size_t RootOf(const char* path) {
     while (path[at] != 0 && path[at] != '\\') ++at;
     size_t length = at - start;
     if (length == 0) return 0;
-    bool dots = (length == 1 && path[start] == '.') || (length == 2 && path[start] == '.' && path[start + 1] == '.');
+    bool dots = (length == 1 && path[start] == '.') ||
+                (length == 2 && path[start] == '.' && path[start + 1] == '.');
     if (dots || (part == 0 && length == 1 && path[start] == '?')) return 0;
     if (path[at] == 0) return 0;
     ++at;
@@ -310,7 +311,8 @@ bool NoLinkOnPath(const char* path, bool* gone) {
       return false;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      Kept(path, path[at] == 0 ? "a link or junction, not a folder of the run" : "a link or junction stands on its path", 0);
+      Kept(path, path[at] == 0 ? "a link or junction, not a folder of the run"
+                               : "a link or junction stands on its path", 0);
       return false;
     }
     if (path[at] == 0) return true;
