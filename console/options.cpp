@@ -105,6 +105,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
   if (Is(argument, "--journal")) value = &options->journal;
   else if (Is(argument, "--undo")) value = &options->undoFile;
   else if (Is(argument, "-f") || Is(argument, "--from")) value = &options->fromFile;
+  else if (Is(argument, "-t") || Is(argument, "--tree")) value = &options->tree;
   else return false;
   *missing = *i + 1 == count;
   *twice = *value != nullptr;
@@ -120,11 +121,15 @@ bool CheckCombinations(const ConsoleOptions* options) {
     if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
     if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
     if (options->fromFile != nullptr) return UsageError("--undo takes no text, not -f");
+    if (options->tree != nullptr) return UsageError("--undo takes no text, not --tree");
     return true;
   }
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
-  if (needsText && options->textCount == 0 && options->fromFile == nullptr)
+  if (needsText && options->textCount == 0 && options->fromFile == nullptr && options->tree == nullptr)
     return UsageError("no text given");
+  if (options->fromFile != nullptr && options->tree != nullptr &&
+      std::strcmp(options->fromFile, "-") == 0 && std::strcmp(options->tree, "-") == 0)
+    return UsageError("standard input holds either -f's texts or the outline, not both");
   if (options->journal != nullptr && (options->action != ActionMake || options->dryRun))
     return UsageError("--journal keeps the folders made, and --list, --count and -n make none");
   if (options->dryRun && options->action != ActionMake && needsText)
