@@ -289,7 +289,7 @@ TEST(Console, HelpTellsEveryOption) {
   EXPECT_EQ(lines[0], "Usage: dorvik [options] TEXT...");
   for (const char* option : {"--list", "-n, --dry-run", "--count", "--exist-ok", "--upper",
                              "--capital", "-v, --verbose", "-q, --quiet", "-0, --print0",
-                             "-f, --from FILE", "--journal FILE", "--undo FILE", "--help, /?",
+                             "-f, --from FILE", "-t, --tree FILE", "--journal FILE", "--undo FILE", "--help, /?",
                              "--version", "--"}) {
     bool told = false;
     for (const std::string& line : lines) told = told || StartsWith(line, std::string("  ") + option + " ");

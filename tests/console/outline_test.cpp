@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -130,6 +131,66 @@ TEST(Outline, TheDeepestOutlineIsWalkedAndADeeperOneRefused) {
   EXPECT_EQ(OutputLines(groups.errors),
             Lines{"dorvik: refused \"{a}{b}{c}{d}{e}\" (groups.txt, line 64): a line and the lines that hold it have more "
                   "than 256 brace groups; nothing was made"});
+}
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    size_t at = path.find('\\', start);
+    parts.push_back(path.substr(start, at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+// The help's outline: each row a line of it (its indentation two spaces a level), then
+// what that line makes, "A ... B" from its first path to its last; then the order. Each
+// line's own paths are those of its depth whose last name its text gives.
+TEST(Outline, TheHelpsOutlineIsTrue) {
+  fs::path folder = FreshFolder("outline-help");
+  Lines help = OutputLines(RunConsole(folder, {"--help"}).output);
+  auto option = std::find_if(help.begin(), help.end(),
+                             [](const std::string& line) { return StartsWith(line, "  -t, --tree FILE "); });
+  ASSERT_NE(option, help.end());
+  static const std::regex row("^ {20}( *\\S+) {2,}(\\S.*)$");
+  static const std::regex order("^ {18}depth first: (.+) \\.\\.\\.$");
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::string outline;
+  std::smatch match;
+  auto line = option + 1;
+  for (; line != help.end() && !std::regex_match(*line, match, order); ++line) {
+    std::smatch cells;
+    if (!std::regex_match(*line, cells, row)) continue;
+    rows.push_back({cells[1].str(), cells[2].str()});
+    outline += cells[1].str() + "\n";
+  }
+  ASSERT_NE(line, help.end()) << "the order after the outline";
+  ASSERT_EQ(rows.size(), 5u);
+  WriteFile(folder / "work" / "help.txt", outline);
+  Outcome listed = RunConsole(folder, {"--list", "-t", "help.txt"}, Environment(folder));
+  ASSERT_EQ(listed.ended.status, 0) << listed.errors;
+  Lines paths = OutputLines(listed.output);
+
+  for (const auto& [text, makes] : rows) {
+    SCOPED_TRACE(text + "  " + makes);
+    size_t depth = text.find_first_not_of(' ') / 2;
+    Lines names = OutputLines(RunConsole(FreshFolder("outline-help-line"), {"--list", "--", Strip(text)}).output);
+    Lines own;
+    for (const std::string& path : paths) {
+      std::vector<std::string> parts = Components(path);
+      if (parts.size() == depth + 1 && std::find(names.begin(), names.end(), parts.back()) != names.end())
+        own.push_back(path);
+    }
+    ASSERT_FALSE(own.empty());
+    size_t dots = makes.find(" ... ");
+    EXPECT_EQ(own.front(), dots == std::string::npos ? makes : makes.substr(0, dots));
+    EXPECT_EQ(own.back(), dots == std::string::npos ? makes : makes.substr(dots + 5));
+  }
+  size_t at = 0;
+  for (const std::string& part : scenarios::SplitAt(match[1].str(), ',')) {
+    ASSERT_LT(at, paths.size());
+    EXPECT_EQ(paths[at++], Strip(part));
+  }
 }
 
 }  // namespace
