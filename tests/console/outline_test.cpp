@@ -133,6 +133,31 @@ TEST(Outline, TheDeepestOutlineIsWalkedAndADeeperOneRefused) {
                   "than 256 brace groups; nothing was made"});
 }
 
+// A line's text holds 259 characters, its indentation not counted; a line of more than
+// the 4,096 bytes -f's reading takes is refused as too long, and the lines after it are
+// still judged.
+TEST(Outline, ALinesTextHolds259CharactersBesideItsIndentation) {
+  fs::path folder = FreshFolder("outline-long-lines");
+  fs::create_directories(folder / "work");
+  std::string indent(100, ' ');
+  WriteFile(folder / "work" / "fits.txt", "a\n" + indent + std::string(259, 'b') + "\n");
+  WriteFile(folder / "work" / "long.txt", "a\n" + indent + std::string(260, 'b') + "\n" + std::string(5000, 'c') +
+                                              "\n" + indent + "}\n");
+
+  Outcome fits = RunConsole(folder, {"--list", "-t", "fits.txt"}, Environment(folder));
+  EXPECT_EQ(fits.ended.status, 0) << fits.errors;
+  EXPECT_EQ(OutputLines(fits.output), (Lines{"a", "a\\" + std::string(259, 'b')}));
+
+  Outcome refused = RunConsole(folder, {"--list", "-t", "long.txt"}, Environment(folder));
+  EXPECT_EQ(refused.ended.status, 2);
+  EXPECT_EQ(refused.output, "");
+  const std::string tooLong = "too long: a folder path holds at most 259 characters; nothing was made";
+  EXPECT_EQ(OutputLines(refused.errors),
+            (Lines{"dorvik: refused \"" + std::string(77, 'b') + "...\" (long.txt, line 2): " + tooLong,
+                   "dorvik: refused \"" + std::string(77, 'c') + "...\" (long.txt, line 3): " + tooLong,
+                   "dorvik: refused \"}\" (long.txt, line 4): a closing brace has no opening one; nothing was made"}));
+}
+
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   for (size_t start = 0;;) {
