@@ -154,43 +154,57 @@ size_t BraceGroups(const char* text) {
   return groups;
 }
 
-// The depth of a line whose `length` characters of indentation begin it, set by the
-// nearest line above it with less; false, told, when the indentation fits no level.
+const char mixedReason[] = "a tab and spaces mixed at one level of indentation";
+static_assert(maxOutlineDepth == 64 && maxBranchGroups == 256, "the refusals name the limits");
+
+// Whether the indentation has a tab where the deepest open level's has a space, or the
+// reverse, within the two.
+bool DivergesFromOpen(const char* indent, size_t length) {
+  size_t deepest = judging.indentLength[judging.depth - 1];
+  for (size_t at = 0; at < length && at < deepest; ++at)
+    if (indent[at] != judging.indent[at]) return true;
+  return false;
+}
+
+// The open level whose indentation is `length` characters long; false when none is.
+bool FindOpenLevel(size_t length, size_t* depth) {
+  for (size_t level = 0; level < judging.depth; ++level) {
+    if (judging.indentLength[level] != length) continue;
+    *depth = level;
+    return true;
+  }
+  return false;
+}
+
+// The depth of a line whose `length` characters of indentation begin it: one below the
+// nearest line above it with less, or that of the open level it matches; false, told,
+// when it fits none.
 bool ReadDepth(const char* indent, size_t length, size_t* depth) {
   const char* shown = indent + length;
   if (!judging.anyLine) {
-    if (length == 0) return *depth = 0, true;
+    *depth = 0;
+    if (length == 0) return true;
     Refuse(shown, "the first line of an outline is not indented");
     return false;
   }
-  size_t open = judging.depth;
-  size_t deepest = judging.indentLength[open - 1];
-  size_t shared = 0;
-  while (shared < length && shared < deepest && indent[shared] == judging.indent[shared]) ++shared;
-  if (shared < length && shared < deepest) {
-    Refuse(shown, "a tab and spaces mixed at one level of indentation");
+  size_t deepest = judging.indentLength[judging.depth - 1];
+  bool deeper = length > deepest;
+  if (DivergesFromOpen(indent, length) ||
+      (deeper && MixesTabsAndSpaces(indent + deepest, length - deepest))) {
+    Refuse(shown, mixedReason);
     return false;
   }
-  if (length > deepest) {
-    if (MixesTabsAndSpaces(indent + deepest, length - deepest)) {
-      Refuse(shown, "a tab and spaces mixed at one level of indentation");
-      return false;
-    }
-    if (open == maxOutlineDepth) {
-      Refuse(shown, "an outline nests at most 64 levels deep");
-      return false;
-    }
-    *depth = open;
-    return true;
+  if (!deeper) {
+    if (FindOpenLevel(length, depth)) return true;
+    Refuse(shown, "its indentation matches no line above it");
+    return false;
   }
-  for (size_t level = 0; level < open; ++level) {
-    if (judging.indentLength[level] == length) {
-      *depth = level;
-      return true;
-    }
+  if (judging.depth == maxOutlineDepth) {
+    Refuse(shown, "an outline nests at most 64 levels deep");
+    return false;
   }
-  Refuse(shown, "its indentation matches no line above it");
-  return false;
+  *depth = judging.depth;
+  return true;
 }
 
 // Opens the line's level at `depth`, below the levels that hold it.
