@@ -155,7 +155,7 @@ size_t BraceGroups(const char* text) {
 }
 
 const char mixedReason[] = "a tab and spaces mixed at one level of indentation";
-static_assert(maxOutlineDepth == 64 && maxBranchGroups == 256, "the refusals name the limits");
+static_assert(maxOutlineDepth == 128 && maxBranchGroups == 256, "the refusals name the limits");
 
 // Whether the indentation has a tab where the deepest open level's has a space, or the
 // reverse, within the two.
@@ -200,7 +200,7 @@ bool ReadDepth(const char* indent, size_t length, size_t* depth) {
     return false;
   }
   if (judging.depth == maxOutlineDepth) {
-    Refuse(shown, "an outline nests at most 64 levels deep");
+    Refuse(shown, "an outline nests at most 128 levels deep");
     return false;
   }
   *depth = judging.depth;

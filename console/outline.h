@@ -12,9 +12,10 @@
 
 #include "console_hooks.h"
 
-// The deepest an outline nests, and the most brace groups a line and the lines that hold
-// it may have together: the walk goes down the C stack, a pass of the engine a group.
-const size_t maxOutlineDepth = 64;
+// The deepest an outline nests (deep enough for a path of the longest lines to reach the
+// system's longest path), and the most brace groups a line and the lines that hold it may
+// have together: the walk goes down the C stack, a pass of the engine a line and a group.
+const size_t maxOutlineDepth = 128;
 const size_t maxBranchGroups = 256;
 
 // Reads and judges the outline `name` ("-" for standard input): each refused line told with

@@ -103,33 +103,37 @@ std::string Nested(size_t levels, const std::string& text) {
   return outline;
 }
 
-// The deepest outline there may be, each of its 64 lines with four groups (256 along the
+// The deepest outline there may be, each of its 128 lines with two groups (256 along the
 // branch), walked to its end; one level more, or one group more, is refused by its line.
 TEST(Outline, TheDeepestOutlineIsWalkedAndADeeperOneRefused) {
   fs::path folder = FreshFolder("outline-limits");
   fs::create_directories(folder / "work");
-  WriteFile(folder / "work" / "deepest.txt", Nested(64, "{a}{b}{c}{d}"));
-  WriteFile(folder / "work" / "deeper.txt", Nested(65, "x"));
-  WriteFile(folder / "work" / "groups.txt", Nested(63, "{a}{b}{c}{d}") + std::string(63, ' ') + "{a}{b}{c}{d}{e}\n");
+  WriteFile(folder / "work" / "deepest.txt", Nested(128, "{a}{b}"));
+  WriteFile(folder / "work" / "deeper.txt", Nested(129, "x"));
+  WriteFile(folder / "work" / "groups.txt", Nested(127, "{a}{b}") + std::string(127, ' ') + "{a}{b}{c}\n");
 
   Outcome walked = RunConsole(folder, {"--list", "-t", "deepest.txt"}, Environment(folder));
   EXPECT_EQ(walked.ended.status, 0) << walked.errors;
   Lines lines = OutputLines(walked.output);
-  ASSERT_EQ(lines.size(), 64u);
-  std::string path = "abcd";
-  for (size_t i = 1; i < 64; ++i) path += "\\abcd";
+  ASSERT_EQ(lines.size(), 128u);
+  std::string path = "ab";
+  for (size_t i = 1; i < 128; ++i) path += "\\ab";
   EXPECT_EQ(lines.back(), path);
+  // And made: the engine's walk of each path at the bottom of the deepest recursion.
+  Outcome made = RunConsole(folder, {"-t", "deepest.txt"}, Environment(folder));
+  EXPECT_EQ(made.ended.status, 0) << made.errors;
+  EXPECT_TRUE(fs::is_directory(folder / "work" / scenarios::ReplaceAll(path, "\\", "/")));
 
   Outcome deeper = RunConsole(folder, {"--list", "-t", "deeper.txt"}, Environment(folder));
   EXPECT_EQ(deeper.ended.status, 2);
   EXPECT_EQ(deeper.output, "");
   EXPECT_EQ(OutputLines(deeper.errors),
-            Lines{"dorvik: refused \"x\" (deeper.txt, line 65): an outline nests at most 64 levels deep; nothing was made"});
+            Lines{"dorvik: refused \"x\" (deeper.txt, line 129): an outline nests at most 128 levels deep; nothing was made"});
 
   Outcome groups = RunConsole(folder, {"--list", "-t", "groups.txt"}, Environment(folder));
   EXPECT_EQ(groups.ended.status, 2);
   EXPECT_EQ(OutputLines(groups.errors),
-            Lines{"dorvik: refused \"{a}{b}{c}{d}{e}\" (groups.txt, line 64): a line and the lines that hold it have more "
+            Lines{"dorvik: refused \"{a}{b}{c}\" (groups.txt, line 128): a line and the lines that hold it have more "
                   "than 256 brace groups; nothing was made"});
 }
 
