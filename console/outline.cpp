@@ -374,7 +374,8 @@ int CheckOutline(const char* name, bool upper, bool capital, uint64_t* total) {
     if (read == LineReadEnd) break;
     if (read == LineReadFailed) return exitRefused;
     if (refusal != nullptr) {
-      Refuse(read == LineReadTooLong ? j->file.line : j->file.text, refusal);
+      const char* line = read == LineReadTooLong ? j->file.line : j->file.text;
+      Refuse(line + IndentationOf(line), refusal);
       continue;
     }
     JudgeOutlineLine(j->file.text, upper, capital);

@@ -138,14 +138,14 @@ TEST(Outline, TheDeepestOutlineIsWalkedAndADeeperOneRefused) {
 }
 
 // A line's text holds 259 characters, its indentation not counted; a line of more than
-// the 4,096 bytes -f's reading takes is refused as too long, and the lines after it are
-// still judged.
+// the 4,096 bytes -f's reading takes is refused as too long, shown without its
+// indentation, and the lines after it are still judged.
 TEST(Outline, ALinesTextHolds259CharactersBesideItsIndentation) {
   fs::path folder = FreshFolder("outline-long-lines");
   fs::create_directories(folder / "work");
   std::string indent(100, ' ');
   WriteFile(folder / "work" / "fits.txt", "a\n" + indent + std::string(259, 'b') + "\n");
-  WriteFile(folder / "work" / "long.txt", "a\n" + indent + std::string(260, 'b') + "\n" + std::string(5000, 'c') +
+  WriteFile(folder / "work" / "long.txt", "a\n" + indent + std::string(260, 'b') + "\n" + indent + std::string(5000, 'c') +
                                               "\n" + indent + "}\n");
 
   Outcome fits = RunConsole(folder, {"--list", "-t", "fits.txt"}, Environment(folder));
