@@ -178,15 +178,15 @@ std::vector<std::string> Components(const std::string& path) {
 TEST(Outline, TheHelpsOutlineIsTrue) {
   fs::path folder = FreshFolder("outline-help");
   Lines help = OutputLines(RunConsole(folder, {"--help"}).output);
-  auto option = std::find_if(help.begin(), help.end(),
-                             [](const std::string& line) { return StartsWith(line, "  -t, --tree FILE "); });
-  ASSERT_NE(option, help.end());
-  static const std::regex row("^ {20}( *\\S+) {2,}(\\S.*)$");
-  static const std::regex order("^ {18}depth first: (.+) \\.\\.\\.$");
+  auto intro = std::find_if(help.begin(), help.end(),
+                            [](const std::string& line) { return StartsWith(line, "An outline (-t FILE)"); });
+  ASSERT_NE(intro, help.end());
+  static const std::regex row("^  ( *\\S+) {2,}(\\S.*)$");
+  static const std::regex order("^Made depth first: (.+) \\.\\.\\.$");
   std::vector<std::pair<std::string, std::string>> rows;
   std::string outline;
   std::smatch match;
-  auto line = option + 1;
+  auto line = intro + 1;
   for (; line != help.end() && !std::regex_match(*line, match, order); ++line) {
     std::smatch cells;
     if (!std::regex_match(*line, cells, row)) continue;
