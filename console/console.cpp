@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console_hooks.h"
+#include "console_words.h"
 #include "console_platform.h"
 #include "dry_run.h"
 #include "from_file.h"
@@ -58,7 +59,7 @@ int CheckTexts(uint64_t* total) {
 // more.
 void CountPaths(uint64_t paths) {
   AddNumber(StandardOutput, paths);
-  if (paths == UINT64_MAX) AddText(StandardOutput, " or more");
+  if (paths == UINT64_MAX) AddText(StandardOutput, Say(WordOrMore));
   EndLine(StandardOutput);
 }
 
@@ -80,9 +81,9 @@ void AddDone() {
   if (options.action == ActionCount) return;
   AddText(StandardError, "; ");
   if (options.action == ActionList || options.dryRun)
-    AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
+    AddCountedWords(StandardError, CountedPathsListed, run.pathsListed);
   else
-    AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
+    AddCountedWords(StandardError, CountedFoldersMade, run.foldersMade);
 }
 
 // The line of a stop by `cause` (a stop key when null): "stopped" when it cut the run,
@@ -92,9 +93,9 @@ void WriteStopLine(const char* cause, bool cutShort) {
   AddText(StandardError, "dorvik: ");
   if (cause != nullptr) {
     AddText(StandardError, cause);
-    AddText(StandardError, cutShort ? "; stopped" : " after all was done");
+    AddText(StandardError, Say(cutShort ? WordStoppedAfterCause : WordAfterAllDone));
   } else {
-    AddText(StandardError, cutShort ? "stopped" : "interrupted after all was done");
+    AddText(StandardError, Say(cutShort ? WordStopped : WordInterruptedAfterAll));
   }
   AddDone();
   EndLine(StandardError);
@@ -105,11 +106,12 @@ void WriteStopLine(const char* cause, bool cutShort) {
 int EndDryRun() {
   EndPlan();
   if (!options.quiet) {
-    AddText(StandardError, "dorvik: dry run: ");
+    AddText(StandardError, "dorvik: ");
+    AddText(StandardError, Say(WordDryRun));
+    const CountedWord fates[FateCount] = {CountedNew, CountedExists, CountedBlocked, CountedInvalid};
     for (int fate = FateNew; fate < FateCount; ++fate) {
       if (fate != FateNew) AddText(StandardError, ", ");
-      AddCounted(StandardError, run.fates[fate], FateWord(static_cast<PathFate>(fate)),
-                 FateWord(static_cast<PathFate>(fate)));
+      AddCountedWords(StandardError, fates[fate], run.fates[fate]);
     }
     EndLine(StandardError);
   }
@@ -128,24 +130,24 @@ void WriteClosingLine() {
   if (!options.verbose && !run.progressDrawn) return;
   AddText(StandardError, "dorvik: ");
   if (options.action == ActionList) {
-    AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
+    AddCountedWords(StandardError, CountedPathsListed, run.pathsListed);
   } else {
-    AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
+    AddCountedWords(StandardError, CountedFoldersMade, run.foldersMade);
     if (run.notMade > 0) {
-      char count[32];
-      FormatCount(run.notMade, count, sizeof count);
       AddText(StandardError, ", ");
-      AddText(StandardError, count);
-      AddText(StandardError, " could not be made");
+      AddCountedWords(StandardError, CountedNotMade, run.notMade);
     }
   }
   DWORD took = os.GetTickCount() - run.startTick;
   if (took > closingTimeShownAfter) {
-    AddText(StandardError, ", in ");
-    AddNumber(StandardError, took / 1000);
-    char tenth[3] = {'.', static_cast<char>('0' + took / 100 % 10), 0};
+    char seconds[48];
+    FormatInLanguage(took / 1000, seconds, sizeof seconds);
+    char tenth[2] = {static_cast<char>('0' + took / 100 % 10), 0};
+    AddText(StandardError, Say(WordIn));
+    AddText(StandardError, seconds);
+    AddText(StandardError, Say(WordDecimalSign));
     AddText(StandardError, tenth);
-    AddText(StandardError, " s");
+    AddText(StandardError, Say(WordSeconds));
   }
   EndLine(StandardError);
 }
@@ -188,11 +190,11 @@ int MakeAll(uint64_t total) {
   ClearProgress();
   FlushOutput();
   if (run.outputLost || OutputFailed(StandardOutput)) {
-    WriteStopLine("standard output takes no more", cutShort);
+    WriteStopLine(Say(WordOutputTakesNoMore), cutShort);
     return exitFailures;
   }
   if (run.journalLost) {
-    WriteStopLine("the journal takes no more", cutShort);
+    WriteStopLine(Say(WordJournalTakesNoMore), cutShort);
     return exitFailures;
   }
   // A stop key pressed after the last poll ends the run as well, with nothing cut.
@@ -245,6 +247,7 @@ int Run(int count, const char* const* arguments) {
 
 // A stop key pressed at any time ends the program with exitStopped.
 int RunConsole(int count, const char* const* arguments) {
+  ChooseLanguage();
   StartOutput();
   CatchStopKeys(OnStopKey, exitStopped);
   int status = Run(count, arguments);

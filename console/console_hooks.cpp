@@ -32,8 +32,8 @@ void Stop(Request* request) {
 // The reason a failure line gives: the name rule's words, or the system's text for the
 // code.
 void WriteFailure(const char* name, DWORD code, const char* rule) {
-  if (rule == nullptr) return WriteSystemFailure("cannot create", name, code);
-  AddWhatNamed("cannot create", name, noLimit);
+  if (rule == nullptr) return WriteSystemFailure(Say(WordCannotCreate), name, code);
+  AddWhatNamed(Say(WordCannotCreate), name, noLimit);
   AddText(StandardError, ": ");
   AddText(StandardError, rule);
   AddText(StandardError, " (");
@@ -134,17 +134,16 @@ void PlanConsolePath(Request* request, const char* path, size_t length) {
 
 // "N of M paths done, K folders made", or "N of M paths listed".
 void DrawProgress(const ConsoleRun* run, const Request* request) {
-  char done[32];
-  char line[160] = "";
+  char line[256] = "";
   uint64_t pathsDone = run->pathsBefore + request->pathsDone;
-  uint64_t named = PathsNamed(run->total, pathsDone);
-  FormatCount(pathsDone, done, sizeof done);
-  AppendText(line, sizeof line, done);
-  AppendText(line, sizeof line, " of ");
+  uint64_t numbers[2] = {pathsDone, PathsNamed(run->total, pathsDone)};
   bool listing = run->options->action == ActionList || run->options->dryRun;
-  AppendCounted(line, sizeof line, named, "path", "paths");
-  AppendText(line, sizeof line, listing ? " listed" : " done, ");
-  if (!listing) AppendCounted(line, sizeof line, run->foldersMade, "folder made", "folders made");
+  AppendCountedWords(line, sizeof line, listing ? CountedPathsOfListed : CountedPathsDone, numbers[1],
+                     numbers, 2);
+  if (!listing) {
+    AppendText(line, sizeof line, ", ");
+    AppendCountedWords(line, sizeof line, CountedFoldersMade, run->foldersMade);
+  }
   ShowProgress(line);
 }
 
@@ -185,11 +184,14 @@ namespace {
 __attribute__((noinline)) void WriteNotHeld(OutputStream stream, const char* name) {
   char page[16];
   FormatNumber(OutputPage(stream), page, sizeof page);
-  AddText(StandardError, "dorvik: cannot write \"");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, Say(WordCannotWriteName));
+  AddText(StandardError, "\"");
   AddShown(StandardError, name, noLimit);
-  AddText(StandardError, "\" in the output's code page (");
+  AddText(StandardError, "\"");
+  AddText(StandardError, Say(WordNotInPage));
   AddText(StandardError, page);
-  AddText(StandardError, "), so its line is left out; --utf8 writes every name");
+  AddText(StandardError, Say(WordNotInPageEnd));
   EndLine(StandardError);
 }
 

@@ -1,5 +1,6 @@
 #include "folder_names.h"
 
+#include "console_words.h"
 #include "platform.h"
 #include "utf8.h"
 
@@ -53,12 +54,11 @@ const char* NameFaultWords(NameFault fault) {
   switch (fault) {
     case NameAllowed: return "";
     case NameReservedDevice:
-      return "Windows keeps this name for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, "
-             "with any extension)";
+      return Say(WordDeviceName);
     case NameForbiddenCharacter:
-      return "a folder name cannot hold < > : \" | ? * or a control character";
-    case NameTooLong: return "a folder name holds at most 255 characters";
-    case NameBlank: return "a folder name of nothing but dots and spaces";
+      return Say(WordForbiddenCharacter);
+    case NameTooLong: return Say(WordNameTooLong);
+    case NameBlank: return Say(WordNameBlank);
   }
   return "";
 }

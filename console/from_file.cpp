@@ -23,7 +23,7 @@ TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
                       bool named = true) {
-  WriteSystemFailure(what, named ? file->shown : nullptr, code, nothingMade ? "; nothing was made" : "");
+  WriteSystemFailure(what, named ? file->shown : nullptr, code, nothingMade ? Say(WordNothingMade) : "");
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ bool SpillStandardInput(TextFile* file) {
   DWORD code = 0;
   file->spill = MakeSpillFile(&code);
   if (file->spill == INVALID_HANDLE_VALUE) {
-    WriteReadFailure(file, "cannot keep standard input in a temporary file", code, true, false);
+    WriteReadFailure(file, Say(WordCannotKeepInput), code, true, false);
     return false;
   }
   HANDLE input = os.GetStdHandle(STD_INPUT_HANDLE);
@@ -69,20 +69,20 @@ bool SpillStandardInput(TextFile* file) {
     if (!os.ReadFile(input, buffer, sizeof file->file.buffer, &got, nullptr)) {
       code = os.GetLastError();
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
-      WriteReadFailure(file, "cannot read", code);
+      WriteReadFailure(file, Say(WordCannotRead), code);
       return false;
     }
     if (got == 0) break;
     DWORD written = 0;
     if (!os.WriteFile(file->spill, buffer, got, &written, nullptr) || written != got) {
-      WriteReadFailure(file, "cannot keep standard input in a temporary file", os.GetLastError(),
+      WriteReadFailure(file, Say(WordCannotKeepInput), os.GetLastError(),
                        true, false);
       return false;
     }
   }
   ReadLineFileFrom(&file->file, file->spill);
   if (RewindLineFile(&file->file)) return true;
-  WriteReadFailure(file, "cannot read again", os.GetLastError());
+  WriteReadFailure(file, Say(WordCannotReadAgain), os.GetLastError());
   return false;
 }
 
@@ -137,7 +137,7 @@ bool OpenTextFile(TextFile* file, const char* name, bool again) {
   file->name = name;
   file->spill = INVALID_HANDLE_VALUE;
   bool standardInput = std::strcmp(name, "-") == 0;
-  file->shown = standardInput ? "standard input" : name;
+  file->shown = standardInput ? Say(WordStandardInput) : name;
   if (standardInput && again) return SpillStandardInput(file);
   if (standardInput) {
     ReadLineFileFrom(&file->file, os.GetStdHandle(STD_INPUT_HANDLE));
@@ -145,16 +145,16 @@ bool OpenTextFile(TextFile* file, const char* name, bool again) {
   }
   DWORD code = 0;
   if (OpenLineFile(&file->file, name, &code)) return true;
-  WriteReadFailure(file, "cannot read", code);
+  WriteReadFailure(file, Say(WordCannotRead), code);
   return false;
 }
 
 LineRead NextFileText(TextFile* file, const char** refusal) {
   LineRead read = NextTextLine(file);
-  if (read == LineReadFailed) WriteReadFailure(file, "cannot read", file->file.error);
+  if (read == LineReadFailed) WriteReadFailure(file, Say(WordCannotRead), file->file.error);
   *refusal = nullptr;
   if (read == LineReadTooLong)
-    *refusal = "too long: a folder path holds at most 259 characters";
+    *refusal = Say(WordTooLong);
   else if (read == LineReadOk && !ReadLineText(file))
     *refusal = file->reason;
   return read;
@@ -175,11 +175,11 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
     LineRead read = NextTextLine(&from);
     if (read == LineReadEnd) break;
     if (read == LineReadFailed) {
-      WriteReadFailure(&from, "cannot read", from.file.error);
+      WriteReadFailure(&from, Say(WordCannotRead), from.file.error);
       return exitRefused;
     }
     const char* reason =
-        read == LineReadTooLong ? "too long: a folder path holds at most 259 characters"
+        read == LineReadTooLong ? Say(WordTooLong)
                                 : JudgeLine(upper, capital, &work);
     if (reason != nullptr) {
       WriteRefusal(read == LineReadTooLong ? from.line : from.text, reason, from.shown,
@@ -190,7 +190,7 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
     *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
   }
   if (RewindLineFile(&from.file)) return status;
-  WriteReadFailure(&from, "cannot read again", os.GetLastError());
+  WriteReadFailure(&from, Say(WordCannotReadAgain), os.GetLastError());
   return exitRefused;
 }
 
@@ -202,7 +202,7 @@ bool NextFromFile(bool upper, bool capital, WorkText* work, bool* failed) {
     // reads as it did is passed over.
     if (read == LineReadOk && JudgeLine(upper, capital, work) == nullptr) return true;
     if (read == LineReadFailed) {
-      WriteReadFailure(&from, "cannot read", from.file.error, false);
+      WriteReadFailure(&from, Say(WordCannotRead), from.file.error, false);
       *failed = true;
       return false;
     }

@@ -37,10 +37,10 @@ void WriteJournalFailure(const char* what, DWORD code) {
 }
 
 int Refuse(const char* why) {
-  AddWhatNamed("refused the journal", journal.name, noLimit);
+  AddWhatNamed(Say(WordRefusedJournal), journal.name, noLimit);
   AddText(StandardError, ": ");
   AddText(StandardError, why);
-  AddText(StandardError, "; nothing was made");
+  AddText(StandardError, Say(WordNothingMade));
   EndLine(StandardError);
   return exitRefused;
 }
@@ -52,11 +52,11 @@ bool WriteAll(const char* bytes, DWORD length) {
     DWORD written = 0;
     if (!os.WriteFile(journal.handle, bytes, length, &written, nullptr)) {
       DWORD code = os.GetLastError();
-      WriteJournalFailure("cannot write the journal", code == 0 ? ERROR_DISK_FULL : code);
+      WriteJournalFailure(Say(WordCannotWriteJournal), code == 0 ? ERROR_DISK_FULL : code);
       return false;
     }
     if (written == 0) {
-      WriteJournalFailure("cannot write the journal", ERROR_DISK_FULL);
+      WriteJournalFailure(Say(WordCannotWriteJournal), ERROR_DISK_FULL);
       return false;
     }
     bytes += written;
@@ -98,16 +98,16 @@ int CheckExisting() {
     ours = ReadExactly(first + headerLength + 1, 1) && first[headerLength + 1] == '\n';
   else if (ours)
     ours = first[headerLength] == '\n';
-  if (!ours) return Refuse("the file is there and is no journal of dorvik's");
+  if (!ours) return Refuse(Say(WordNotOurJournalFile));
   LONG high = -1;  // the distance -1, in 64 bits
   char last = 0;
   if (os.SetFilePointer(journal.handle, -1, &high, FILE_END) == INVALID_SET_FILE_POINTER &&
       os.GetLastError() != ERROR_SUCCESS) {
-    WriteJournalFailure("cannot read the journal", os.GetLastError());
+    WriteJournalFailure(Say(WordCannotReadJournal), os.GetLastError());
     return exitFailures;
   }
   if (!ReadExactly(&last, 1) || last != '\n')
-    return Refuse("its last line was cut short as it was written; \"dorvik --undo\" takes it back first");
+    return Refuse(Say(WordJournalCutShort));
   return exitDone;
 }
 
@@ -116,7 +116,7 @@ int CheckExisting() {
 int TakeExisting() {
   journal.handle = OpenForReading(journal.name);
   if (journal.handle == INVALID_HANDLE_VALUE) {
-    WriteJournalFailure("cannot read the journal", os.GetLastError());
+    WriteJournalFailure(Say(WordCannotReadJournal), os.GetLastError());
     return exitFailures;
   }
   int status = CheckExisting();
@@ -124,13 +124,13 @@ int TakeExisting() {
   if (status != exitDone) return status;
   journal.handle = OpenForWriting(journal.name);
   if (journal.handle == INVALID_HANDLE_VALUE) {
-    WriteJournalFailure("cannot write the journal", os.GetLastError());
+    WriteJournalFailure(Say(WordCannotWriteJournal), os.GetLastError());
     return exitFailures;
   }
   LONG high = 0;
   if (os.SetFilePointer(journal.handle, 0, &high, FILE_END) == INVALID_SET_FILE_POINTER &&
       os.GetLastError() != ERROR_SUCCESS) {
-    WriteJournalFailure("cannot write the journal", os.GetLastError());
+    WriteJournalFailure(Say(WordCannotWriteJournal), os.GetLastError());
     return exitFailures;
   }
   return exitDone;
@@ -143,10 +143,10 @@ int OpenFile() {
   DWORD code = os.GetLastError();
   DWORD attributes = AttributesOf(journal.name);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    WriteJournalFailure("cannot write the journal", code);
+    WriteJournalFailure(Say(WordCannotWriteJournal), code);
     return exitFailures;
   }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refuse("it is a folder");
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refuse(Say(WordJournalIsFolder));
   return TakeExisting();
 }
 
@@ -178,14 +178,14 @@ int OpenJournal(const char* name) {
   journal.madeLength = 0;
   journal.madeFrom = 0;
   if (std::strcmp(name, "-") == 0)
-    return Refuse("a journal is a file, not standard output");
+    return Refuse(Say(WordJournalNotOutput));
   // The run's folder, which undo takes as the place below which it follows no link.
   if (FullPathOf(".", journal.full, sizeof journal.full) == 0) {
 #ifdef _WIN32
-    WriteJournalFailure("cannot write the journal", os.GetLastError());
+    WriteJournalFailure(Say(WordCannotWriteJournal), os.GetLastError());
     return exitFailures;
 #else
-    return Refuse("this build has no drive for full paths (DORVIK_POSIX_DRIVE_ROOT names none)");
+    return Refuse(Say(WordNoDriveForJournal));
 #endif
   }
   int status = OpenFile();
@@ -202,7 +202,7 @@ DWORD MakeFolderWithJournal(const char* path, DWORD (*make)(const char*), bool* 
   if (journal.failed) return ERROR_DISK_FULL;
   size_t length = FullPathOf(path, journal.full, sizeof journal.full);
   if (length == 0) {
-    WriteJournalFailure("cannot write the full path of a folder into the journal", os.GetLastError());
+    WriteJournalFailure(Say(WordCannotJournalPath), os.GetLastError());
     journal.failed = *lost = true;
     return ERROR_DISK_FULL;
   }

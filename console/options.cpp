@@ -7,66 +7,6 @@
 
 namespace {
 
-const char usageHint[] = "; \"dorvik --help\" tells how to use it";
-
-const char* const helpLines[] = {
-    "Usage: dorvik [options] TEXT...",
-    "Makes the folders that each TEXT names, below the current folder, with every",
-    "missing parent. For example (each TEXT, then the paths it names):",
-    "",
-    "  shot{01-50}\\raw    a group of ranges: shot01\\raw ... shot50\\raw",
-    "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
-    "  alpha;beta         a plain list: alpha, beta",
-    "  \"\\\"x{1-3}\\\"\"       in double quotes, one name as it stands: x{1-3}",
-    // Left out where the output's code page cannot show it.
-    "  Фото{а-в}          any script, ranges of its letters: Фотоа, Фотоб, Фотов",
-    "",
-    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as",
-    "deep as the system allows. Names Windows keeps for devices (CON, NUL, COM1,",
-    "...) are refused; trailing dots and spaces of a name are dropped.",
-    "",
-    "An outline (-t FILE) is made into a tree: a line indented deeper than the line",
-    "above it is made in each folder that line names. For example (each line of the",
-    "outline, then the paths it names):",
-    "",
-    "  shot{01-50}        shot01 ... shot50",
-    "    raw              shot01\\raw ... shot50\\raw",
-    "    edit             shot01\\edit ... shot50\\edit",
-    "      v{1-3}         shot01\\edit\\v1 ... shot50\\edit\\v3",
-    "  notes              notes",
-    "",
-    "Made depth first: shot01, shot01\\raw, shot01\\edit, shot01\\edit\\v1 ...",
-    "",
-    "Options:",
-    "  --list          print each path the texts name, one a line; make nothing",
-    "  -n, --dry-run   make nothing; print what a real run would do with each path:",
-    "                  new, exists, blocked (a file in the way) or invalid, a tab,",
-    "                  the path; then the count of each on standard error",
-    "  --count         print how many paths each text names, without expanding it",
-    "  --exist-ok      a folder that exists already is no failure",
-    "  --upper         names without a capital letter are made in capitals",
-    "  --capital       names without a capital letter get one at each word",
-    "  --utf8          write to a file or a pipe in UTF-8, not in the console's",
-    "                  code page",
-    "  -v, --verbose   print each folder made, and how many at the end",
-    "  -q, --quiet     print no failures, only set the exit status",
-    "  -0, --print0    with --list, -v or -n: a NUL after each path, not a line end",
-    "  -f, --from FILE the texts of FILE too, one a line (- for standard input);",
-    "                  a line beginning with # and a blank line are passed over",
-    "  -t, --tree FILE make the outline in FILE into a tree (above), after the",
-    "                  texts; - for standard input",
-    "  --journal FILE  write the full path of each folder made into FILE",
-    "  --undo FILE     remove the folders of the journal FILE that are still empty",
-    "  --help, /?      print this help",
-    "  --version       print the version",
-    "  --              every argument after it is a text",
-    "",
-    "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or",
-    "bad usage, 130 stopped by Ctrl+C or Ctrl+Break.",
-    "",
-    "More in dorvik.txt, the manual that comes beside dorvik.exe.",
-};
-
 bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
 
 // "dorvik: WHAT "ARGUMENT" NOTE; ..." on standard error, the argument and note when given.
@@ -76,7 +16,7 @@ bool UsageError(const char* what, const char* argument = nullptr, const char* no
     AddText(StandardError, " ");
     AddText(StandardError, note);
   }
-  AddText(StandardError, usageHint);
+  AddText(StandardError, Say(WordUsageHint));
   EndLine(StandardError);
   return false;
 }
@@ -133,31 +73,31 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
 bool CheckCombinations(const ConsoleOptions* options) {
   if (options->undoFile != nullptr) {
     if (options->action != ActionMake || options->dryRun)
-      return UsageError("--undo goes with no --list, --count, -n, --help or --version");
-    if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
-    if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
-    if (options->fromFile != nullptr) return UsageError("--undo takes no text, not -f");
-    if (options->tree != nullptr) return UsageError("--undo takes no text, not --tree");
+      return UsageError(Say(WordUndoAlone));
+    if (options->journal != nullptr) return UsageError(Say(WordUndoNoJournal));
+    if (options->textCount > 0) return UsageError(Say(WordUndoNoText), options->texts[0]);
+    if (options->fromFile != nullptr) return UsageError(Say(WordUndoNoFromFile));
+    if (options->tree != nullptr) return UsageError(Say(WordUndoNoTree));
     return true;
   }
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
   if (needsText && options->textCount == 0 && options->fromFile == nullptr && options->tree == nullptr)
-    return UsageError("no text given");
+    return UsageError(Say(WordNoText));
   if (options->fromFile != nullptr && options->tree != nullptr &&
       std::strcmp(options->fromFile, "-") == 0 && std::strcmp(options->tree, "-") == 0)
-    return UsageError("standard input holds either -f's texts or the outline, not both");
+    return UsageError(Say(WordInputTwice));
   if (options->journal != nullptr && (options->action != ActionMake || options->dryRun))
-    return UsageError("--journal keeps the folders made, and --list, --count and -n make none");
+    return UsageError(Say(WordJournalMakesNone));
   if (options->dryRun && options->action != ActionMake && needsText)
-    return UsageError("-n tells what making the folders would do, not --list or --count");
+    return UsageError(Say(WordDryRunAlone));
   bool printsPaths = options->action == ActionList || options->verbose || options->dryRun;
   if (options->print0 && needsText && !printsPaths)
-    return UsageError("-0 ends the paths of --list, -v or -n, and none is given");
+    return UsageError(Say(WordPrint0Alone));
   return true;
 }
 
 bool AddTextArgument(const char* argument, ConsoleOptions* options) {
-  if (options->textCount == maxTexts) return UsageError("too many texts");
+  if (options->textCount == maxTexts) return UsageError(Say(WordTooManyTexts));
   options->texts[options->textCount++] = argument;
   return true;
 }
@@ -179,15 +119,14 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
       optionsEnded = true;
     } else if (ReadAction(argument, &action)) {
       if (options->action != ActionMake && options->action != action)
-        return UsageError("only one of --list, --count, --help and --version, not also",
+        return UsageError(Say(WordOnlyOneAction),
                           argument);
       options->action = action;
     } else if (ReadValue(count, arguments, &i, options, &missing, &twice)) {
-      if (missing) return UsageError("no file name after", argument);
-      if (twice) return UsageError("one file only for", argument);
+      if (missing) return UsageError(Say(WordNoFileName), argument);
+      if (twice) return UsageError(Say(WordOneFileOnly), argument);
     } else if (!ReadFlag(argument, options)) {
-      return UsageError("unknown option", argument,
-                        "(a text that begins with a hyphen goes after --)");
+      return UsageError(Say(WordUnknownOption), argument, Say(WordHyphenText));
     }
   }
   if (!CheckCombinations(options)) return false;
@@ -195,9 +134,17 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
   return true;
 }
 
+// A line the output's code page cannot show (an example in another script) is left out.
 void WriteHelp() {
-  for (const char* line : helpLines) {
-    if (!HoldsName(StandardOutput, line, std::strlen(line))) continue;
+  char line[256];
+  for (const char* at = chosenWords->help; *at != 0;) {
+    const char* end = std::strchr(at, '\n');
+    size_t length = static_cast<size_t>(end - at);
+    if (length >= sizeof line) length = sizeof line - 1;  // none is: 79 characters at most
+    std::memcpy(line, at, length);
+    line[length] = 0;
+    at = end + 1;
+    if (!HoldsName(StandardOutput, line, length)) continue;
     AddText(StandardOutput, line);
     EndLine(StandardOutput);
   }

@@ -104,8 +104,7 @@ bool ReadAll(HANDLE handle, void* data, size_t size) {
 // A line that cannot be kept for the walk: told once, and nothing is made.
 void LoseSpill() {
   if (judging.status == exitDone)
-    WriteSystemFailure("cannot keep the outline in a temporary file", nullptr, os.GetLastError(),
-                       "; nothing was made");
+    WriteSystemFailure(Say(WordCannotKeepOutline), nullptr, os.GetLastError(), Say(WordNothingMade));
   judging.status = exitRefused;
   judging.writing = false;
 }
@@ -154,7 +153,6 @@ size_t BraceGroups(const char* text) {
   return groups;
 }
 
-const char mixedReason[] = "a tab and spaces mixed at one level of indentation";
 static_assert(maxOutlineDepth == 128 && maxBranchGroups == 256, "the refusals name the limits");
 
 // Whether the indentation has a tab where the deepest open level's has a space, or the
@@ -184,23 +182,23 @@ bool ReadDepth(const char* indent, size_t length, size_t* depth) {
   if (!judging.anyLine) {
     *depth = 0;
     if (length == 0) return true;
-    Refuse(shown, "the first line of an outline is not indented");
+    Refuse(shown, Say(WordFirstLineIndented));
     return false;
   }
   size_t deepest = judging.indentLength[judging.depth - 1];
   bool deeper = length > deepest;
   if (DivergesFromOpen(indent, length) ||
       (deeper && MixesTabsAndSpaces(indent + deepest, length - deepest))) {
-    Refuse(shown, mixedReason);
+    Refuse(shown, Say(WordMixedIndentation));
     return false;
   }
   if (!deeper) {
     if (FindOpenLevel(length, depth)) return true;
-    Refuse(shown, "its indentation matches no line above it");
+    Refuse(shown, Say(WordIndentationMatchesNone));
     return false;
   }
   if (judging.depth == maxOutlineDepth) {
-    Refuse(shown, "an outline nests at most 128 levels deep");
+    Refuse(shown, Say(WordOutlineTooDeep));
     return false;
   }
   *depth = judging.depth;
@@ -242,7 +240,7 @@ void JudgeOutlineLine(const char* text, bool upper, bool capital) {
   judging.anyLine = true;
   if (!judged) return Refuse(text + length, reason);
   if (judging.groups[depth] > maxBranchGroups)
-    return Refuse(text + length, "a line and the lines that hold it have more than 256 brace groups");
+    return Refuse(text + length, Say(WordTooManyGroups));
   judging.total = SaturatingSum(judging.total, judging.paths[depth]);
   KeepLine(depth, &judging.work);
 }
@@ -325,7 +323,7 @@ bool ReadRecord(Level* level, uint64_t at) {
   if (!Seek(judging.spill, at) || !ReadAll(judging.spill, &record, sizeof record) ||
       record.length >= sizeof level->work.text ||
       !ReadAll(judging.spill, level->work.text, record.length)) {
-    WriteSystemFailure("cannot read the outline's temporary file", nullptr, os.GetLastError());
+    WriteSystemFailure(Say(WordCannotReadOutline), nullptr, os.GetLastError());
     walk.readFailed = true;
     return false;
   }
@@ -363,7 +361,7 @@ int CheckOutline(const char* name, bool upper, bool capital, uint64_t* total) {
   DWORD code = 0;
   j->spill = MakeSpillFile(&code);
   if (j->spill == INVALID_HANDLE_VALUE) {
-    WriteSystemFailure("cannot keep the outline in a temporary file", nullptr, code, "; nothing was made");
+    WriteSystemFailure(Say(WordCannotKeepOutline), nullptr, code, Say(WordNothingMade));
     return exitRefused;
   }
   j->status = exitDone;
@@ -386,7 +384,8 @@ int CheckOutline(const char* name, bool upper, bool capital, uint64_t* total) {
   // The walk's levels, one for each depth the outline has.
   walk.levels = static_cast<Level*>(std::calloc(j->deepest, sizeof(Level)));
   if (walk.levels != nullptr) return exitDone;
-  AddText(StandardError, "dorvik: not enough memory to walk the outline; nothing was made");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, Say(WordOutlineMemory));
   EndLine(StandardError);
   return exitFailures;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console_words.h"
 #include "text_buffers.h"
 #include "utf8.h"
 
@@ -73,23 +74,23 @@ void DescribeTextFault(TextFault fault, char* reason, size_t size) {
       CopyText(reason, size, "");
       return;
     case TextLoneSurrogate:
-      CopyText(reason, size, "it holds ");
+      CopyText(reason, size, Say(WordHoldsLoneHalf));
       AppendText(reason, size, code);
-      AppendText(reason, size, ", half of a UTF-16 surrogate pair alone, which is no character");
+      AppendText(reason, size, Say(WordHoldsLoneHalfEnd));
       return;
     case TextNotUtf8: {
       const char hex[] = "0123456789ABCDEF";
       char digits[3] = {hex[(fault.code >> 4) & 0xF], hex[fault.code & 0xF], 0};
-      CopyText(reason, size, "it is not UTF-8 (the byte ");
+      CopyText(reason, size, Say(WordNotUtf8));
       AppendText(reason, size, digits);
-      AppendText(reason, size, " begins no character)");
+      AppendText(reason, size, Say(WordNotUtf8End));
       return;
     }
     case TextHasZero:
-      CopyText(reason, size, "it holds the character of code 0");
+      CopyText(reason, size, Say(WordHoldsZero));
       return;
     case TextDoesNotFit:
-      CopyText(reason, size, "too long to be read");
+      CopyText(reason, size, Say(WordTooLongToRead));
       return;
   }
 }

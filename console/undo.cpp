@@ -59,19 +59,20 @@ void AddQuoted(const char* text) {
 int Refuse(const char* why, uint64_t lineNumber) {
   AddText(StandardError, "dorvik: ");
   AddQuoted(undo.name);
-  AddText(StandardError, " is not a journal of dorvik's (");
+  AddText(StandardError, Say(WordNotAJournal));
   AddText(StandardError, why);
   if (lineNumber != 0) {
-    AddText(StandardError, " at line ");
+    AddText(StandardError, Say(WordAtLine));
     AddNumber(StandardError, lineNumber);
   }
-  AddText(StandardError, "); nothing was removed");
+  AddText(StandardError, ")");
+  AddText(StandardError, Say(WordNothingRemoved));
   EndLine(StandardError);
   return exitRefused;
 }
 
 int CannotRead(DWORD code) {
-  WriteSystemFailure("cannot read the journal", undo.name, code, "; nothing was removed");
+  WriteSystemFailure(Say(WordCannotReadJournal), undo.name, code, Say(WordNothingRemoved));
   return exitRefused;
 }
 
@@ -152,7 +153,7 @@ int CheckJournal() {
   if (read == LineReadFailed) return CannotRead(undo.forward.error);
   if (read != LineReadOk || !ended || undo.forward.length != std::strlen(journalHeader) ||
       std::strcmp(undo.line, journalHeader) != 0)
-    return Refuse("its first line is not a journal's", 0);
+    return Refuse(Say(WordFirstLineNotJournal), 0);
   bool folderBefore = false;
   for (;;) {
     read = ReadLine(&undo.forward, undo.line, sizeof undo.line, &ended);
@@ -160,11 +161,11 @@ int CheckJournal() {
     if (read == LineReadFailed) return CannotRead(undo.forward.error);
     ++undo.lines;
     undo.lastCut = !ended;
-    if (read == LineReadTooLong) return Refuse("a line too long for a full path", undo.forward.lineNumber);
+    if (read == LineReadTooLong) return Refuse(Say(WordLineTooLongForPath), undo.forward.lineNumber);
     if (!ended) continue;  // the last, cut as it was written: left alone below
     LineKind kind;
     if (!Classify(undo.line, undo.forward.length, &kind, folderBefore))
-      return Refuse("a line that no run of dorvik's writes", undo.forward.lineNumber);
+      return Refuse(Say(WordLineNotOurs), undo.forward.lineNumber);
     folderBefore = kind == LineFolder;
     if (folderBefore) CopyText(undo.before, sizeof undo.before, undo.line);
   }
@@ -235,23 +236,25 @@ bool StartBackwards(BackReader* reader, HANDLE handle, uint64_t stop) {
 }
 
 void AddParts() {
-  AddCounted(StandardError, undo.removed, "folder removed", "folders removed");
+  AddCountedWords(StandardError, CountedFoldersRemoved, undo.removed);
   if (undo.kept > 0) {
     AddText(StandardError, ", ");
-    AddCounted(StandardError, undo.kept, "kept", "kept");
+    AddCountedWords(StandardError, CountedKept, undo.kept);
   }
   if (undo.gone > 0) {
     AddText(StandardError, ", ");
-    AddCounted(StandardError, undo.gone, "gone already", "gone already");
+    AddCountedWords(StandardError, CountedGone, undo.gone);
   }
 }
 
-// The closing line, after "stopped; " or a cause when the removing was cut short.
-void WriteClosingLine(const char* cause) {
+// The closing line, after "stopped; " or a cause when the removing was cut short, and
+// "; stopped" after a cause that stopped it.
+void WriteClosingLine(const char* cause, bool stopped = false) {
   if (undo.quiet) return;
   AddText(StandardError, "dorvik: ");
   if (cause != nullptr) {
     AddText(StandardError, cause);
+    if (stopped) AddText(StandardError, Say(WordStoppedAfterCause));
     AddText(StandardError, "; ");
   }
   AddParts();
@@ -261,7 +264,8 @@ void WriteClosingLine(const char* cause) {
 void Kept(const char* path, const char* why, DWORD code) {
   ++undo.kept;
   if (undo.quiet) return;
-  AddText(StandardError, "dorvik: kept ");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, Say(WordKept));
   AddQuoted(path);
   AddText(StandardError, ": ");
   if (why != nullptr)
@@ -274,7 +278,8 @@ void Kept(const char* path, const char* why, DWORD code) {
 void GoneAlready(const char* path) {
   ++undo.gone;
   if (!undo.verbose || undo.quiet) return;
-  AddText(StandardError, "dorvik: gone already: ");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, Say(WordGoneAlready));
   AddQuoted(path);
   EndLine(StandardError);
 }
@@ -311,8 +316,7 @@ bool NoLinkOnPath(const char* path, bool* gone) {
       return false;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      Kept(path, path[at] == 0 ? "a link or junction, not a folder of the run"
-                               : "a link or junction stands on its path", 0);
+      Kept(path, Say(path[at] == 0 ? WordLinkNotOurs : WordLinkOnPath), 0);
       return false;
     }
     if (path[at] == 0) return true;
@@ -336,13 +340,13 @@ void TakeBack(const char* path) {
   DWORD attributes = AttributesOf(path);
   if (IsGone(attributes)) return GoneAlready(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kept(path, nullptr, os.GetLastError());
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Kept(path, "no longer a folder", 0);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Kept(path, Say(WordNoLongerFolder), 0);
   if (!RemoveEmptyFolder(path)) {
     DWORD code = os.GetLastError();
-    return Kept(path, code == ERROR_DIR_NOT_EMPTY ? "not empty" : nullptr, code);
+    return Kept(path, code == ERROR_DIR_NOT_EMPTY ? Say(WordNotEmpty) : nullptr, code);
   }
   // A file system may claim a removal it did not make (a read-only one under Wine).
-  if (!IsGone(AttributesOf(path))) return Kept(path, "still there after the system removed it", 0);
+  if (!IsGone(AttributesOf(path))) return Kept(path, Say(WordStillThere), 0);
   ++undo.removed;
   ShowRemoved(path);
 }
@@ -351,7 +355,8 @@ void TakeBack(const char* path) {
 // is left alone; when something is there by its name, it is kept.
 void LeaveCutLine(const char* line) {
   if (!undo.quiet) {
-    AddText(StandardError, "dorvik: the journal's last line was cut short as it was written; left alone: ");
+    AddText(StandardError, "dorvik: ");
+    AddText(StandardError, Say(WordLastLineCut));
     AddQuoted(line);
     EndLine(StandardError);
   }
@@ -388,7 +393,7 @@ int TakeBackRun(uint64_t stop, uint64_t* runStart, bool* last) {
       }
     }
     if (StopKeyPressed()) {
-      WriteClosingLine("stopped");
+      WriteClosingLine(Say(WordStopped));
       return exitStopped;
     }
     if (StartsWith(undo.line, retractionMark)) {
@@ -401,7 +406,7 @@ int TakeBackRun(uint64_t stop, uint64_t* runStart, bool* last) {
     }
     TakeBack(undo.line);
     if (undo.outputLost) {
-      WriteClosingLine("standard output takes no more; stopped");
+      WriteClosingLine(Say(WordOutputTakesNoMore), true);
       return exitFailures;
     }
   }
@@ -426,7 +431,7 @@ int TakeBackAll() {
   }
   FlushOutput();
   if (OutputFailed(StandardOutput)) {
-    WriteClosingLine("standard output takes no more");
+    WriteClosingLine(Say(WordOutputTakesNoMore));
     return exitFailures;
   }
   WriteClosingLine(nullptr);

@@ -21,17 +21,9 @@ void AddEscaped(OutputStream stream, unsigned char c) {
 
 }  // namespace
 
-void AppendCounted(char* text, size_t size, uint64_t count, const char* one, const char* many) {
-  char number[32];
-  FormatCount(count, number, sizeof number);
-  AppendText(text, size, number);
-  AppendText(text, size, " ");
-  AppendText(text, size, PluralFormOf(count) == PluralOne ? one : many);
-}
-
-void AddCounted(OutputStream stream, uint64_t count, const char* one, const char* many) {
-  char counted[128] = "";
-  AppendCounted(counted, sizeof counted, count, one, many);
+void AddCountedWords(OutputStream stream, CountedWord word, uint64_t count) {
+  char counted[160] = "";
+  AppendCountedWords(counted, sizeof counted, word, count);
   AddText(stream, counted);
 }
 
@@ -76,41 +68,45 @@ void AddShown(OutputStream stream, const char* text, size_t limit) {
 namespace {
 
 // What the program tells of each verdict: why the text is refused.
-const char* const verdictReasons[] = {
-    nullptr,                                                           // accepted
-    "a brace opens inside a group (braces do not nest)",              // nested
-    "a closing brace has no opening one",                             // unbalanced
-    "too long: a folder path holds at most 259 characters",           // too long
-    "it names no folder (nothing but spaces, separators and braces)",  // nothing
+const Word verdictReasons[] = {
+    WordCount,  // accepted
+    WordNestedBrace,
+    WordUnbalancedBrace,
+    WordTooLong,
+    WordNamesNothing,
 };
 static_assert(sizeof verdictReasons / sizeof verdictReasons[0] == TextVerdictCount,
               "the words of every verdict");
 
 }  // namespace
 
-const char* VerdictReason(TextVerdict verdict) { return verdictReasons[verdict]; }
+const char* VerdictReason(TextVerdict verdict) {
+  return verdictReasons[verdict] == WordCount ? nullptr : Say(verdictReasons[verdict]);
+}
 
 void WriteRefusal(const char* typed, const char* reason, const char* file, uint64_t line) {
-  AddText(StandardError, "dorvik: refused \"");
+  AddText(StandardError, "dorvik: ");
+  AddText(StandardError, Say(WordRefused));
+  AddText(StandardError, "\"");
   AddShown(StandardError, typed, shownTextLimit);
   AddText(StandardError, "\"");
   if (file != nullptr) {
     AddText(StandardError, " (");
     AddShown(StandardError, file, noLimit);
-    AddText(StandardError, ", line ");
+    AddText(StandardError, Say(WordAtFileLine));
     AddNumber(StandardError, line);
     AddText(StandardError, ")");
   }
   AddText(StandardError, ": ");
   AddText(StandardError, reason);
-  AddText(StandardError, "; nothing was made");
+  AddText(StandardError, Say(WordNothingMade));
   EndLine(StandardError);
 }
 
 
 void AddSystemReason(OutputStream stream, DWORD code) {
   char reason[512];
-  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, "error");
+  if (!SystemMessage(code, reason, sizeof reason)) CopyText(reason, sizeof reason, Say(WordSystemError));
   AddText(stream, reason);
   AddText(stream, " (");
   AddNumber(stream, code);

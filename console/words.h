@@ -6,12 +6,8 @@
 #include <cstdint>
 
 #include "console_platform.h"
+#include "console_words.h"
 #include "language.h"
-
-// "1 folder", "2 folders": the count with its thousands grouped, a space and `one` or
-// `many` as the count needs; into `text`, appended.
-void AppendCounted(char* text, size_t size, uint64_t count, const char* one, const char* many);
-void AddCounted(OutputStream stream, uint64_t count, const char* one, const char* many);
 
 // A text as a message shows it: each control character (codes 1-31 and 127), and each
 // byte that is not UTF-8, as its code in hexadecimal between angle brackets (ESC as

@@ -121,11 +121,13 @@ const OsCalls systemCalls = {
     CreateFileW,
     GetFullPathNameW,
     RemoveDirectoryW,
+    FormatMessageW,
 #endif
     GetEnvironmentVariableA,
     GetCurrentProcess,
     TerminateProcess,
     GetTickCount,
+    GetUserDefaultUILanguage,
 };
 
 }  // namespace

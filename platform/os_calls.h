@@ -77,6 +77,9 @@ struct OsCalls {
                               HANDLE templateFile);
   DWORD(WINAPI* GetFullPathNameW)(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* namePart);
   BOOL(WINAPI* RemoveDirectoryW)(LPCWSTR name);
+  // The system's texts in a language the ANSI page may not hold.
+  DWORD(WINAPI* FormatMessageW)(DWORD flags, LPCVOID source, DWORD code, DWORD language,
+                                LPWSTR buffer, DWORD size, va_list* arguments);
 #endif
 
   // The process.
@@ -84,6 +87,9 @@ struct OsCalls {
   HANDLE(WINAPI* GetCurrentProcess)();
   BOOL(WINAPI* TerminateProcess)(HANDLE process, UINT status);
   DWORD(WINAPI* GetTickCount)();
+  // The language the user reads the system's texts in; on POSIX taken from the locale's
+  // environment (LC_ALL, LC_MESSAGES, LANG).
+  LANGID(WINAPI* GetUserDefaultUILanguage)();
 };
 
 extern OsCalls os;

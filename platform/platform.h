@@ -15,6 +15,7 @@
 
 typedef uint32_t DWORD;
 typedef uint16_t WORD;
+typedef WORD LANGID;
 typedef int16_t SHORT;
 typedef uint8_t BYTE;
 typedef int32_t BOOL;
@@ -71,6 +72,13 @@ typedef HKEY* PHKEY;
 
 #define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define LANG_RUSSIAN 0x19
+#define SUBLANG_DEFAULT 0x01
+#define MAKELANGID(primary, sub) (static_cast<WORD>((sub) << 10 | (primary)))
+#define PRIMARYLANGID(language) (static_cast<WORD>(language) & 0x3FF)
 
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
@@ -227,6 +235,10 @@ HANDLE WINAPI GetCurrentProcess();
 BOOL WINAPI TerminateProcess(HANDLE process, UINT status);
 
 DWORD WINAPI GetTickCount();
+
+// From the first of LC_ALL, LC_MESSAGES and LANG that is set: Russian (0x0419) for a
+// locale of the language "ru", English (0x0409) for any other.
+LANGID WINAPI GetUserDefaultUILanguage();
 }
 
 #endif

@@ -30,6 +30,20 @@ DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
 
 HANDLE WINAPI GetCurrentProcess() { return currentProcess; }
 
+// The locale's language is the letters before its territory, code set or modifier:
+// "ru_RU.UTF-8", "ru".
+LANGID WINAPI GetUserDefaultUILanguage() {
+  const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  const char* locale = nullptr;
+  for (const char* name : names) {
+    locale = std::getenv(name);
+    if (locale != nullptr && locale[0] != 0) break;
+  }
+  bool russian = locale != nullptr && locale[0] == 'r' && locale[1] == 'u' &&
+                 (locale[2] == 0 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
+  return MAKELANGID(russian ? LANG_RUSSIAN : LANG_ENGLISH, SUBLANG_DEFAULT);
+}
+
 // At once, as the system ends a process: no handlers, no buffers written out.
 BOOL WINAPI TerminateProcess(HANDLE process, UINT status) {
   if (process != currentProcess) {
