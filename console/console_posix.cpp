@@ -67,10 +67,13 @@ void CatchStopKeys(bool (*onStop)(), int endStatus) {
 
 void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
 
-// The platform's text ends in a period and CR LF, which a line of ours does not.
+// The platform's text ends in a period and CR LF, which a line of ours does not. Asked in
+// the language of the program's words, then in the system's own choice, as on Windows;
+// the POSIX platform's texts are English in either case.
 bool SystemMessage(DWORD code, char* text, size_t size) {
-  DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, text, static_cast<DWORD>(size), nullptr);
+  const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  DWORD length = os.FormatMessageA(flags, nullptr, code, ChosenLanguageId(), text, static_cast<DWORD>(size), nullptr);
+  if (length == 0) length = os.FormatMessageA(flags, nullptr, code, 0, text, static_cast<DWORD>(size), nullptr);
   if (length < 3) return false;
   text[length - 3] = 0;
   return true;

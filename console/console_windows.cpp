@@ -162,14 +162,16 @@ void CatchStopKeys(bool (*onStop)(), int endStatus) {
 
 void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
 
+// In the language of the program's words where the system has its texts in it, else in
+// the system's own choice; as UTF-16, which holds them whatever the ANSI page.
 bool SystemMessage(DWORD code, char* text, size_t size) {
-  char ansi[512];
-  DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, ansi, sizeof ansi, nullptr);
+  const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD units = 512;
+  DWORD length = os.FormatMessageW(flags, nullptr, code, ChosenLanguageId(), wideText, units, nullptr);
+  if (length == 0) length = os.FormatMessageW(flags, nullptr, code, 0, wideText, units, nullptr);
   if (length == 0) return false;
-  int units = os.MultiByteToWideChar(CP_ACP, 0, ansi, -1, wideText, static_cast<int>(wideBufferSize));
-  if (units <= 0 || os.WideCharToMultiByte(CP_UTF8, 0, wideText, -1, text, static_cast<int>(size),
-                                           nullptr, nullptr) <= 0)
+  if (os.WideCharToMultiByte(CP_UTF8, 0, wideText, static_cast<int>(length) + 1, text,
+                             static_cast<int>(size), nullptr, nullptr) <= 0)
     return false;
   TrimMessage(text);
   return text[0] != 0;

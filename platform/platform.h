@@ -191,6 +191,7 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name);
 DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD code);
+// A system text (platform/error_codes.h): English, whatever the language asked for.
 DWORD WINAPI FormatMessageA(DWORD flags, const void* source, DWORD code, DWORD language,
                             LPSTR buffer, DWORD size, va_list* arguments);
 
