@@ -237,14 +237,19 @@ bool OutputFailed(OutputStream stream) { return BufferOf(stream)->failed; }
 
 void ShowProgress(const char* text) {
   if (!errorBuffer.console) return;
-  size_t length = std::strlen(text);
-  if (length > progressColumns) length = progressColumns;
+  // Its columns are its characters (a Russian line has two bytes to most), cut only
+  // between two of them.
+  size_t length = 0;
+  size_t columns = 0;
+  for (; text[length] != 0; ++length)
+    if (!IsContinuationByte(text[length]) && columns++ == progressColumns) break;
+  if (columns > progressColumns) columns = progressColumns;
   FlushBuffer(&errorBuffer);
   AppendBytes(&errorBuffer, "\r", 1);
   AppendBytes(&errorBuffer, text, length);
-  if (progressWidth > length) WriteSpaces(progressWidth - length);
+  if (progressWidth > columns) WriteSpaces(progressWidth - columns);
   FlushBuffer(&errorBuffer);
-  if (length > progressWidth) progressWidth = length;
+  if (columns > progressWidth) progressWidth = columns;
 }
 
 void ClearProgress() {

@@ -34,6 +34,7 @@ namespace {
 std::vector<Case> table;
 std::map<std::string, std::vector<Outcome>> outcomes;  // by case, a run a step, once the
                                                        // suite's set-up has run
+std::map<std::string, std::vector<Outcome>> russianOutcomes;  // the same runs in Russian
 std::map<std::string, std::map<std::string, std::string>> filesAfter;  // by case, by name
 std::map<std::string, std::string> setupFailures;
 
@@ -50,7 +51,7 @@ bool RunsHere(const Case& c) {
 }
 
 // One run of a case in its folder, after the step's setup.
-Outcome RunStep(const fs::path& folder, const Step& step) {
+Outcome RunStep(const fs::path& folder, const Step& step, Language language) {
   for (const auto& [name, isFolder] : step.before)
     MakeEntry(folder / "work", side.EncodeName(Unescape(name)), isFolder);
   for (const auto& [name, bytes] : step.writes) {
@@ -81,13 +82,14 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     environment["DORVIK_POSIX_DRIVE_ROOT"] = folder.string();
     environment["TMPDIR"] = folder.string();
   }
-  return RunConsole(folder, arguments, environment, input);
+  return RunConsole(folder, arguments, environment, input, language);
 }
 
 // What the program wrote, line by line, with the full path of the folder it ran in, as
 // the program names it, shown as <here> (escaped, as the table's lines are compared).
-Lines LinesHere(const std::string& bytes, const fs::path& folder, bool utf8 = false) {
-  Lines lines = OutputLines(bytes, utf8);
+Lines LinesHere(const std::string& bytes, const fs::path& folder, bool utf8 = false,
+                Language language = Language::English) {
+  Lines lines = OutputLines(bytes, utf8, language);
   std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work") + "\\"));
   std::string shown = Escape(FromAnsi("<here>\\"));
   // The folder itself, at a line's end (a journal's run line).
@@ -113,11 +115,17 @@ void RunTable() {
     try {
       fs::path folder = FreshFolder("table/" + c.name);
       std::vector<Outcome> steps;
-      for (const Step& step : c.steps) steps.push_back(RunStep(folder, step));
+      for (const Step& step : c.steps) steps.push_back(RunStep(folder, step, Language::English));
       std::map<std::string, std::string> files;
       for (const auto& [name, lines] : c.files) files[name] = ReadFile(folder / "work" / name);
+      std::vector<Outcome> russian;
+      if (c.russian) {
+        fs::path russianFolder = FreshFolder("table-ru/" + c.name);
+        for (const Step& step : c.steps) russian.push_back(RunStep(russianFolder, step, Language::Russian));
+      }
       std::lock_guard<std::mutex> hold(lock);
       outcomes[c.name] = steps;
+      russianOutcomes[c.name] = russian;
       filesAfter[c.name] = files;
     } catch (const std::exception& error) {
       std::lock_guard<std::mutex> hold(lock);
@@ -130,6 +138,21 @@ Lines Normalized(const Lines& lines) {
   Lines normalized;
   for (const std::string& line : lines) normalized.push_back(Escape(Unescape(line)));
   return normalized;
+}
+
+// The Russian sections are written in UTF-8, their escapes as in every other section.
+Lines NormalizedUtf8(const Lines& lines) {
+  Lines escaped;
+  for (const std::string& line : lines) {
+    std::string ascii;
+    for (char32_t c : FromUtf8(line)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "<u+%04x>", static_cast<unsigned>(c));
+      ascii += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(code);
+    }
+    escaped.push_back(ascii);
+  }
+  return Normalized(escaped);
 }
 
 Lines ExpectedTree(const Case& c) {
@@ -182,6 +205,7 @@ class TableCase : public ConsoleTable {
       EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8), "\n"), Join(Normalized(step.errors), "\n"));
     }
     EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
+    if (c.russian) ExpectRussian(c);
     for (const auto& [name, lines] : c.files) {
       SCOPED_TRACE("the file " + name);
       EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name).at(name), folder), "\n"),
@@ -190,6 +214,32 @@ class TableCase : public ConsoleTable {
   }
 
  private:
+  // A stream's lines in Russian, or the English ones where the step has none.
+  static Lines RussianLines(const Step& step, const std::string& stream) {
+    const Lines& lines = step.Russian(stream, side.Name());
+    bool english = &lines == &step.output || &lines == &step.errors;
+    return english ? Normalized(lines) : NormalizedUtf8(lines);
+  }
+
+  // The same runs in Russian: the same statuses and folders, the Russian lines.
+  void ExpectRussian(const Case& c) {
+    SCOPED_TRACE("in Russian");
+    const std::vector<Outcome>& steps = russianOutcomes.at(c.name);
+    fs::path folder = side.build / "console-tests" / "table-ru" / c.name;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE(steps.size() == 1 ? "" : "run " + std::to_string(i + 1));
+      const Outcome& outcome = steps[i];
+      const Step& step = c.steps[i];
+      EXPECT_EQ(outcome.ended.status, step.status);
+      bool utf8 = std::find(step.arguments.begin(), step.arguments.end(), "--utf8") != step.arguments.end();
+      EXPECT_EQ(Join(LinesHere(outcome.output, folder, utf8, Language::Russian), "\n"),
+                Join(RussianLines(step, "stdout"), "\n"));
+      EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8, Language::Russian), "\n"),
+                Join(RussianLines(step, "stderr"), "\n"));
+    }
+    EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
+  }
+
   const Case* case_;
 };
 

@@ -16,11 +16,16 @@ fs::path FreshFolder(const std::string& name) {
 }
 
 Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& arguments,
-                   const std::map<std::string, std::string>& environment, const fs::path& input) {
+                   const std::map<std::string, std::string>& environment, const fs::path& input,
+                   Language language) {
   fs::path work = folder / "work";
   fs::create_directories(work);
   Outcome outcome;
-  Command command = side.ConsoleCommand(arguments, work, environment);
+  std::string locale = language == Language::Russian ? "ru_RU.UTF-8" : "C.UTF-8";
+  std::map<std::string, std::string> values = environment;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DORVIK_LANG"}) values.try_emplace(name, "");
+  values.try_emplace("LANG", side.wine ? "" : locale);
+  Command command = side.ConsoleCommand(arguments, work, values, side.wine ? locale : "");
   command.input = input;
   outcome.ended = RunToEnd(command, folder / "stdout", folder / "stderr");
   outcome.output = ReadFile(folder / "stdout");
@@ -35,9 +40,11 @@ std::string SafeName(std::string name) {
   return name;
 }
 
-Lines OutputLines(const std::string& bytes, bool utf8) {
+Lines OutputLines(const std::string& bytes, bool utf8, Language language) {
   std::string end = side.LineEnd();
-  Text (*FromOutput)(const std::string&) = side.wine && !utf8 ? FromOem : FromUtf8;
+  Text (*FromOutput)(const std::string&) = !side.wine || utf8 ? FromUtf8
+                                           : language == Language::Russian ? FromRussianOem
+                                                                           : FromOem;
   Lines lines;
   size_t start = 0;
   for (size_t at; (at = bytes.find(end, start)) != std::string::npos; start = at + end.size())

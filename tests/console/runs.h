@@ -26,15 +26,20 @@ struct Outcome {
   Lines tree;
 };
 
+// The user's language a run has: natively the locale's environment (LANG), under Wine
+// the locale Wine runs in, Russian with the code pages 866/1251. The caller's own locale
+// and DORVIK_LANG never reach the program, but as a run's environment sets them.
+enum class Language { English, Russian };
+
 // Runs dorvik in `folder/work`, its outputs in files beside it; its standard input reads
 // `input` when given.
 Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& arguments,
                    const std::map<std::string, std::string>& environment = {},
-                   const fs::path& input = {});
+                   const fs::path& input = {}, Language language = Language::English);
 
 // A stream's lines in the tables' escapes; a last line without its line end shows as
 // such, so that a missing one is seen. Natively UTF-8; under Wine the console's OEM
-// code page (437), or UTF-8 with `utf8` (the program's --utf8).
-Lines OutputLines(const std::string& bytes, bool utf8 = false);
+// code page (437, or 866 in Russian), or UTF-8 with `utf8` (the program's --utf8).
+Lines OutputLines(const std::string& bytes, bool utf8 = false, Language language = Language::English);
 
 }  // namespace console_test

@@ -16,9 +16,11 @@ using scenarios::WinPath;
 
 // The side's way to start a program of its build: under Wine through wine-run, which owns
 // Wine's environment (its prefix, and the locale that gives it the code pages 437/1252).
-std::vector<std::string> Starting(const Side& side, const fs::path& program) {
-  if (side.wine) return {(kTop / "scripts" / "wine-run").string(), program.string()};
-  return {program.string()};
+std::vector<std::string> Starting(const Side& side, const fs::path& program,
+                                  const std::string& locale = "") {
+  if (!side.wine) return {program.string()};
+  if (locale.empty()) return {(kTop / "scripts" / "wine-run").string(), program.string()};
+  return {(kTop / "scripts" / "wine-run").string(), "--locale", locale, program.string()};
 }
 
 void CollectTree(const Side& side, const fs::path& folder, const std::string& prefix,
@@ -42,9 +44,10 @@ fs::path Side::Host() const { return build / "testhost" / (wine ? "testhost.exe"
 fs::path Side::Module() const { return build / "dorvik.dll"; }
 
 Command Side::ConsoleCommand(const std::vector<std::string>& arguments, const fs::path& folder,
-                             const std::map<std::string, std::string>& environment) const {
+                             const std::map<std::string, std::string>& environment,
+                             const std::string& locale) const {
   Command command;
-  command.arguments = Starting(*this, Console());
+  command.arguments = Starting(*this, Console(), locale);
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.folder = folder;
   command.environment = environment;

@@ -23,9 +23,11 @@ struct Side {
   fs::path Module() const;    // the plug-in, loaded by the host under Wine
   std::string LineEnd() const { return wine ? "\r\n" : "\n"; }
 
-  // dorvik with its arguments, run in `folder`.
+  // dorvik with its arguments, run in `folder`; under Wine in the locale `locale` when
+  // one is named.
   Command ConsoleCommand(const std::vector<std::string>& arguments, const fs::path& folder,
-                         const std::map<std::string, std::string>& environment = {}) const;
+                         const std::map<std::string, std::string>& environment = {},
+                         const std::string& locale = "") const;
   // The stand-in host on the case folders given, each with its setup.txt; under Wine it
   // loads the plug-in `module`.
   Command HostCommand(const std::vector<fs::path>& cases, const fs::path& module) const;

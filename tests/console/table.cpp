@@ -61,7 +61,9 @@ class TableReader {
       section_ = "file";
       return;
     }
-    if (name != "stdout" && name != "stderr" && name != "tree") Fail("unknown section " + name);
+    static const std::regex russian("(stdout|stderr) ru( native| wine)?");
+    if (std::regex_match(name, russian)) current().russian = true;
+    else if (name != "stdout" && name != "stderr" && name != "tree") Fail("unknown section " + name);
     section_ = name;
   }
 
@@ -72,6 +74,7 @@ class TableReader {
     if (section_ == "stderr") step().errors = lines_;
     if (section_ == "tree") current().tree = lines_;
     if (section_ == "file") current().files[sectionFile_] = lines_;
+    if (StartsWith(section_, "stdout ru") || StartsWith(section_, "stderr ru")) step().russian[section_] = lines_;
     section_.clear();
     lines_.clear();
   }
@@ -131,6 +134,14 @@ class TableReader {
 };
 
 }  // namespace
+
+const Lines& Step::Russian(const std::string& stream, const std::string& side) const {
+  for (const std::string& name : {stream + " ru " + side, stream + " ru"}) {
+    auto found = russian.find(name);
+    if (found != russian.end()) return found->second;
+  }
+  return stream == "stdout" ? output : errors;
+}
 
 std::vector<Case> ReadTable(const std::filesystem::path& path) {
   std::string text = ReadFile(path);

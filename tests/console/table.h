@@ -27,6 +27,13 @@ struct Step {
   int status = 0;
   Lines output;   // standard output, one line a line
   Lines errors;   // standard error
+  // The same run in Russian, by "stdout ru" or "stderr ru", and "stderr ru native" or
+  // "stderr ru wine" where the sides differ (the system's reasons): by those names.
+  std::map<std::string, Lines> russian;
+
+  // What the Russian run writes to the stream ("stdout", "stderr") on the side: its own
+  // section, else the language's, else the English one.
+  const Lines& Russian(const std::string& stream, const std::string& side) const;
 };
 
 struct Case {
@@ -38,6 +45,7 @@ struct Case {
   std::vector<Step> steps;  // in order; at least one
   std::optional<Lines> tree;  // absent: the setup's entries alone
   std::map<std::string, Lines> files;  // files below the folder afterwards, by name
+  bool russian = false;  // run again in Russian, with a ru section in some step
 };
 
 std::vector<Case> ReadTable(const std::filesystem::path& path);

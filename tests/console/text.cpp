@@ -52,6 +52,12 @@ Text FromOem(const std::string& bytes) {
   return FromUtf8(*utf8);
 }
 
+Text FromRussianOem(const std::string& bytes) {
+  std::optional<std::string> utf8 = host_files::ConvertCodePage(bytes, "CP866", "UTF-8");
+  if (!utf8) throw std::runtime_error("not CP866: " + bytes);
+  return FromUtf8(*utf8);
+}
+
 Text FromUtf8(const std::string& bytes) {
   Text text;
   for (size_t i = 0; i < bytes.size();) {

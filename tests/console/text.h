@@ -19,6 +19,7 @@ using Lines = std::vector<std::string>;
 Text FromAnsi(const std::string& bytes);
 std::optional<std::string> ToAnsi(const Text& text);  // none when a character has no byte
 Text FromOem(const std::string& bytes);
+Text FromRussianOem(const std::string& bytes);  // code page 866
 Text FromUtf8(const std::string& bytes);
 std::string ToUtf8(const Text& text);
 
