@@ -82,18 +82,38 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
   return text_unit::ReadCharacterBounds(firstBound, secondBound, &range->low, &range->high);
 }
 
+// The last range element read, by its text: each pass of a last group reads the same
+// element again, once for every value before it. Module-wide, as the engine runs one
+// request at a time; a length of 0 holds none.
+struct RangeRead {
+  char text[24];
+  size_t length;
+  ElementValues range;
+};
+RangeRead lastRangeRead;
+
 // Reads the element of `length` characters at `element`. A literal's one value goes
 // into `value` (of `size` bytes); a range's values are left in `range`. False when the
 // value does not fit, which the lengths rule out (see ExpandPattern). Kept out of line:
 // its buffers are not needed while the candidates expand.
 __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
                                            ElementValues* range, char* value, size_t size) {
+  RangeRead* last = &lastRangeRead;
+  if (length > 0 && length == last->length && std::memcmp(element, last->text, length) == 0) {
+    *range = last->range;
+    return true;
+  }
   char workCopy[workTextSize];
   if (!CopyChars(workCopy, sizeof workCopy, element, length)) return false;
   int32_t separator = UnescapeUpToSeparator(workCopy);
   if (separator >= 0 && ReadRange(workCopy, separator, range)) {
     if (range->kind != CharacterRange && range->low > range->high)
       SwapInt(&range->low, &range->high);
+    if (length > 0 && length <= sizeof last->text) {
+      std::memcpy(last->text, element, length);
+      last->length = length;
+      last->range = *range;
+    }
     return true;
   }
   range->kind = LiteralElement;
@@ -163,18 +183,20 @@ bool StepHex(char* digits, size_t length, char ten) {
   return false;
 }
 
-// Turns the text of the value before `*number`, `length` characters at `value`, into
-// `*number`'s in place; false where the width changes, which only formatting can do. A
-// character's step may move the number past codes that are no character.
-bool StepValue(const ElementValues& range, int32_t* number, char* value, size_t length) {
-  switch (range.kind) {
-    case DecimalRange:
-      return StepDecimal(value, length);
-    case HexRange:  // from ffffffff to 0 the pattern wraps, whatever the width
-      return *number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
-    default:  // a character, as its unit steps it
-      return text_unit::StepCharacter(number, value, length);
-  }
+// Each kind's step: turns the text of the value before `*number`, `length` characters at
+// `value`, into `*number`'s in place; false where the width changes, which only formatting
+// can do. A character's step may move the number past codes that are no character.
+bool StepDecimalValue(const ElementValues&, int32_t*, char* value, size_t length) {
+  return StepDecimal(value, length);
+}
+
+bool StepHexValue(const ElementValues& range, int32_t* number, char* value, size_t length) {
+  // From ffffffff to 0 the pattern wraps, whatever the width.
+  return *number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
+}
+
+bool StepCharacterValue(const ElementValues&, int32_t* number, char* value, size_t length) {
+  return text_unit::StepCharacter(number, value, length);
 }
 
 // Writes the suffix after a value of `valueLength` characters; false when the candidate
@@ -197,12 +219,16 @@ void HandOn(Request* request, char* candidate, size_t length, bool lastPass) {
 }
 
 // One candidate for each value of a range, low to high, each value's text stepped from
-// the one before. The candidate is the last pass's when no group follows and the value
-// brings no brace of its own. A stop ends the values at once.
-void ExpandRange(Request* request, const ElementValues& element, Candidate* candidate) {
+// the one before by `Step`, the step of the range's kind. The candidate is the last pass's
+// when no group follows and the value brings no brace of its own (only a character range
+// over '{' can). A stop ends the values at once.
+template <bool (*Step)(const ElementValues&, int32_t*, char*, size_t)>
+__attribute__((noinline)) void ExpandRangeBy(Request* request, const ElementValues& element,
+                                           Candidate* candidate) {
   // Kept apart from the candidate, whose bytes each value changes.
   const ElementValues range = element;
   const bool lastGroup = candidate->lastGroup;
+  const bool mayBringBrace = range.kind == CharacterRange && range.low <= '{' && '{' <= range.high;
   const size_t restLength = candidate->prefixLength + candidate->suffixLength;
   char* value = candidate->text + candidate->prefixLength;
   size_t valueSize = workTextSize - candidate->prefixLength;
@@ -212,14 +238,25 @@ void ExpandRange(Request* request, const ElementValues& element, Candidate* cand
   for (;;) {
     if (request->stop) return;
     if (fits) {
-      bool brace = range.kind == CharacterRange && value[0] == '{';
+      bool brace = mayBringBrace && value[0] == '{';
       HandOn(request, candidate->text, restLength + static_cast<size_t>(length), lastGroup && !brace);
     }
     if (number == range.high) return;  // never past the largest value: no wrap-around
     ++number;
-    if (fits && StepValue(range, &number, value, static_cast<size_t>(length))) continue;
+    if (fits && Step(range, &number, value, static_cast<size_t>(length))) continue;
     length = FormatValue(range, number, value, valueSize);
     fits = PlaceSuffix(candidate, length);
+  }
+}
+
+void ExpandRange(Request* request, const ElementValues& range, Candidate* candidate) {
+  switch (range.kind) {
+    case DecimalRange:
+      return ExpandRangeBy<StepDecimalValue>(request, range, candidate);
+    case HexRange:
+      return ExpandRangeBy<StepHexValue>(request, range, candidate);
+    default:
+      return ExpandRangeBy<StepCharacterValue>(request, range, candidate);
   }
 }
 

@@ -113,6 +113,27 @@ bool ReadCharacterBounds(const char* firstBound, const char* secondBound, int32_
   return true;
 }
 
+bool StepCarrying(int32_t* code, char* value, size_t length) {
+  int32_t next = *code;
+  if (next == 0x800 || next == 0x10000) return false;
+  if (next == 0xD800) {
+    *code = 0xE000;
+    value[0] = static_cast<char>(0xEE);
+    value[1] = static_cast<char>(0x80);
+    value[2] = static_cast<char>(0x80);
+    return true;
+  }
+  for (size_t at = length - 1; at > 0; --at) {
+    if (value[at] != static_cast<char>(0xBF)) {
+      ++value[at];
+      return true;
+    }
+    value[at] = static_cast<char>(0x80);
+  }
+  ++value[0];
+  return true;
+}
+
 int FormatCharacter(int32_t code, char* value) {
   // Code 0 gives the empty text; a surrogate is no character and makes no value.
   size_t length = code == 0 ? 0 : EncodeUtf8(static_cast<uint32_t>(code), value);

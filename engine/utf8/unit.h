@@ -21,34 +21,24 @@ struct UnitHooks {
   CreateFolderHook createFolder;  // may be null: CreateDirectoryA
 };
 
-// Adds one to the code point whose `length` UTF-8 bytes are at `value`: the last
-// continuation byte counts up, carrying into the one before it, and a lead byte takes
-// the last carry. The width changes at U+0080, U+0800 and U+10000, and at the empty text
-// of code 0; the surrogates are stepped over, from U+D7FF (ED 9F BF) to U+E000 (EE 80 80).
+// The carry of StepCharacter from a last byte BF, and the width changes it finds.
+bool StepCarrying(int32_t* code, char* value, size_t length);
+
+// Adds one to the code point whose `length` UTF-8 bytes are at `value`: an ASCII byte is
+// set, the last continuation byte counts up in place. The width changes at the empty text
+// of code 0, at U+0080, and in the carry from BF (StepCarrying) at U+0800 and U+10000;
+// the surrogates are stepped over there too, from U+D7FF (ED 9F BF) to U+E000 (EE 80 80).
 inline bool StepCharacter(int32_t* code, char* value, size_t length) {
-  int32_t next = *code;
-  if (next < 0x80) {
-    if (next <= 1) return false;
-    value[0] = static_cast<char>(next);
+  if (length <= 1) {
+    if (*code <= 1 || *code >= 0x80) return false;
+    value[0] = static_cast<char>(*code);
     return true;
   }
-  if (next == 0x80 || next == 0x800 || next == 0x10000) return false;
-  if (next == 0xD800) {
-    *code = 0xE000;
-    value[0] = static_cast<char>(0xEE);
-    value[1] = static_cast<char>(0x80);
-    value[2] = static_cast<char>(0x80);
+  if (value[length - 1] != static_cast<char>(0xBF)) {
+    ++value[length - 1];
     return true;
   }
-  for (size_t at = length - 1; at > 0; --at) {
-    if (value[at] != static_cast<char>(0xBF)) {
-      ++value[at];
-      return true;
-    }
-    value[at] = static_cast<char>(0x80);
-  }
-  ++value[0];
-  return true;
+  return StepCarrying(code, value, length);
 }
 
 inline bool WithinTextLength(const char* text) {
