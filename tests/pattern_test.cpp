@@ -295,9 +295,9 @@ TEST(CountPatternPaths, FollowsTheExpansionWhereAValueOpensAGroupAnew) {
       "{z-|;z-|}{0-3}x",    // two braces in one group
       "{z-|}a{1-2}",        // "{a{1-2}": a literal that holds the next group's brace
       "{|-~}{1-2}",         // a closing brace brought before a group
-      "{y-{}{0-9;a}\{0-1}",
+      "{y-{}{0-9;a}\\{0-1}",
       "{a;z-|;b}{c;d}{e-f}",
-      "x{z-|}{\-1-3}{}",
+      "x{z-|}{\\-1-3}{}",
       "{z-|}" + emptyGroups,  // a chain of passes as long as a text allows
       "{z-|}{z-|}{z-|}{z-|}{z-|}{z-|}{0-1}",
       "{{-~}{a;b}",         // (not a typed text) a group with a brace of its own
