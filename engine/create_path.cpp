@@ -29,7 +29,7 @@ WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bo
   bool exists = true;
   // The unit's folder call is inline: the plug-in's call stands here itself, so that its
   // stack stays as it was.
-  if (text_unit::MakeOneFolder(request->unitHooks, request, path)) {
+  if (text_unit::MakeOneFolder(request, path)) {
     RememberFirst(request, path);
   } else {
     DWORD code = os.GetLastError();

@@ -17,6 +17,11 @@ const size_t maxTextCharacters = MAX_PATH - 1;
 // Makes the one folder `path`: ERROR_SUCCESS, or the Win32 code of the failure.
 typedef DWORD (*CreateFolderHook)(Request* request, const char* path);
 
+// Each unit's header also gives the unit's part of the request's record (UnitHooks) and
+// its folder call, MakeOneFolder(request, path): true when the folder was made,
+// else false with the code of the failure as the thread's last error; always inline, so
+// that the plug-in's call to the system stands where it stood.
+
 // A character range's bounds, each one character of the unit, as codes from low to high
 // (the bounds may come in either order); false when either is not one character.
 bool ReadCharacterBounds(const char* firstBound, const char* secondBound, int32_t* low,

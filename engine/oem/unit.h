@@ -27,9 +27,11 @@ inline bool StepCharacter(int32_t* code, char* value, size_t) {
 // A text that fits its MAX_PATH buffer holds at most 259 characters.
 inline bool WithinTextLength(const char*) { return true; }
 
-// The folder call: CreateDirectoryA itself, here in the caller, so that the plug-in's
-// stack stays as it was.
-inline bool MakeOneFolder(const UnitHooks&, Request*, const char* path) {
+// The folder call: CreateDirectoryA itself, in the caller even unoptimized, so that the
+// plug-in's stack stays as it was in every build.
+// (A template, as the record is defined after this header.)
+template <typename Record>
+inline __attribute__((always_inline)) bool MakeOneFolder(Record*, const char* path) {
   return os.CreateDirectoryA(path, nullptr) != 0;
 }
 

@@ -47,9 +47,12 @@ inline bool WithinTextLength(const char* text) {
 
 // The folder call: the front end's hook, else CreateDirectoryA; false with the code of
 // the failure as the thread's last error.
-inline bool MakeOneFolder(const UnitHooks& hooks, Request* request, const char* path) {
-  if (hooks.createFolder == nullptr) return os.CreateDirectoryA(path, nullptr) != 0;
-  DWORD code = hooks.createFolder(request, path);
+// (A template, as the record is defined after this header.)
+template <typename Record>
+inline __attribute__((always_inline)) bool MakeOneFolder(Record* request, const char* path) {
+  CreateFolderHook createFolder = request->unitHooks.createFolder;
+  if (createFolder == nullptr) return os.CreateDirectoryA(path, nullptr) != 0;
+  DWORD code = createFolder(request, path);
   if (code == ERROR_SUCCESS) return true;
   os.SetLastError(code);
   return false;
