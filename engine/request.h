@@ -100,8 +100,7 @@ inline bool MayListOn(Request* request) {
 void ReportFailure(Request* request, const char* name, DWORD code);
 
 // The paths a request (or a run of them) names, for its progress: the total, counted
-// without expanding, may fall short where a value opens a group anew, so never fewer
-// than are done.
+// without expanding as the expansion goes, and never fewer than are done.
 uint64_t PathsNamed(uint64_t total, uint64_t done);
 
 // Whether progress is to be drawn at `now`: once the request (or the run) begun at
@@ -110,6 +109,4 @@ uint64_t PathsNamed(uint64_t total, uint64_t done);
 bool ProgressDue(DWORD startTick, bool drawn, DWORD lastDrawTick, DWORD now);
 
 // Whether a stop left some path of the request not done: fewer done than the text names.
-// Where values open groups anew the count may be more than the paths, and a stop after
-// the last of them is then taken for one before it.
 bool StoppedShort(const Request* request);
