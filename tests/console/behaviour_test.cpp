@@ -301,14 +301,33 @@ TEST(Console, HelpTellsEveryOption) {
   EXPECT_EQ(windowsStyle.output, outcome.output);
 }
 
+// The help in each language: the line that begins its options, and whether the output's
+// code page in that language lacks Cyrillic (437 under Wine; the Russian locale's 866
+// holds it, and natively the page is UTF-8).
+struct HelpLanguage {
+  Language language;
+  const char* name;
+  std::string options;
+  bool pageLacksCyrillic;
+};
+
+std::vector<HelpLanguage> HelpLanguages() {
+  return {{Language::English, "English", "Options:", side.wine},
+          {Language::Russian, "Russian", ToUtf8(U"Параметры:"), false}};
+}
+
 // The help as characters, a line each: in the output's code page, or in UTF-8 (--utf8).
-std::vector<Text> HelpLines(bool utf8) {
+std::vector<Text> HelpLines(bool utf8, Language language = Language::English) {
   std::vector<std::string> arguments = {"--help"};
   if (utf8) arguments.push_back("--utf8");
-  Outcome outcome = RunConsole(FreshFolder(utf8 ? "help-utf8" : "help-page"), arguments);
+  std::string name = std::string(utf8 ? "help-utf8" : "help-page") +
+                     (language == Language::Russian ? "-ru" : "");
+  Outcome outcome = RunConsole(FreshFolder(name), arguments, {}, {}, language);
   EXPECT_EQ(outcome.ended.status, 0);
   EXPECT_EQ(outcome.errors, "");
-  Text (*decode)(const std::string&) = side.wine && !utf8 ? FromOem : FromUtf8;
+  Text (*decode)(const std::string&) = !side.wine || utf8 ? FromUtf8
+                                       : language == Language::Russian ? FromRussianOem
+                                                                       : FromOem;
   std::vector<Text> lines;
   const std::string end = side.LineEnd();
   size_t start = 0;
@@ -326,8 +345,10 @@ bool IsAsciiText(const Text& text) {
 // in one column, the options' in another, their lines that go on too. In a code page
 // that cannot show an example, the example is left out, never written as codes.
 TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
-  std::vector<Text> full = HelpLines(true);
-  std::vector<Text> page = HelpLines(false);
+  for (const HelpLanguage& help : HelpLanguages()) {
+  SCOPED_TRACE(help.name);
+  std::vector<Text> full = HelpLines(true, help.language);
+  std::vector<Text> page = HelpLines(false, help.language);
   ASSERT_FALSE(full.empty());
   for (const std::vector<Text>* lines : {&full, &page}) {
     // The examples' words stand after their first gap of two spaces or more (past the
@@ -339,7 +360,7 @@ TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
       SCOPED_TRACE(Escape(line));
       EXPECT_LE(line.size(), 79u);
       EXPECT_EQ(std::string::npos, ToUtf8(line).find("<U+")) << "no code in a character's place";
-      if (ToUtf8(line) == "Options:") inOptions = true;
+      if (ToUtf8(line) == help.options) inOptions = true;
       if (line.size() < 3 || line.substr(0, 2) != U"  ") continue;
       if (inOptions && line[2] == U' ') goingOn.insert(line.find_first_not_of(U' '));
       else if (inOptions) optionLines.push_back(&line);
@@ -358,9 +379,11 @@ TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
   // The page's help is the full one but for the lines the page cannot show.
   std::vector<Text> shownInPage;
   for (const Text& line : full)
-    if (!side.wine || IsAsciiText(line)) shownInPage.push_back(line);
+    if (!help.pageLacksCyrillic || IsAsciiText(line)) shownInPage.push_back(line);
   EXPECT_EQ(shownInPage, page);
-  EXPECT_EQ(side.wine, shownInPage.size() < full.size()) << "the page (437 under Wine) lacks Cyrillic";
+  EXPECT_EQ(help.pageLacksCyrillic, shownInPage.size() < full.size())
+      << "the page (437 under Wine) lacks Cyrillic";
+  }
 }
 
 // The help's examples: each a line of two spaces, the text as a command line gives it,
@@ -368,13 +391,16 @@ TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
 // those paths in turn, "A ... B" for a run from A to B. Both forms of the help: in UTF-8,
 // and in the output's code page, which under Wine (437) shows no Cyrillic example.
 TEST(Console, EveryHelpExampleIsTrue) {
+  for (const HelpLanguage& language : HelpLanguages())
   for (bool utf8 : {true, false}) {
-    SCOPED_TRACE(utf8 ? "--utf8" : "the output's code page");
-    fs::path folder = FreshFolder(utf8 ? "help-examples-utf8" : "help-examples-page");
+    SCOPED_TRACE(std::string(language.name) + (utf8 ? ", --utf8" : ", the output's code page"));
+    fs::path folder = FreshFolder(std::string(utf8 ? "help-examples-utf8-" : "help-examples-page-") +
+                                  language.name);
     std::vector<std::string> arguments = {"--help"};
     if (utf8) arguments.push_back("--utf8");
-    Lines help = OutputLines(RunConsole(folder, arguments).output, utf8);
-    auto options = std::find(help.begin(), help.end(), "Options:");
+    Lines help = OutputLines(RunConsole(folder, arguments, {}, {}, language.language).output, utf8,
+                             language.language);
+    auto options = std::find(help.begin(), help.end(), Escape(FromUtf8(language.options)));
     ASSERT_NE(options, help.end());
     static const std::regex example("  (\\S+)  +[^:]+: (.+)");
     size_t examples = 0;
@@ -405,7 +431,7 @@ TEST(Console, EveryHelpExampleIsTrue) {
       }
       EXPECT_EQ(at, paths.size()) << "the help names every path, to the last";
     }
-    EXPECT_EQ(examples, utf8 || !side.wine ? 5u : 4u);
+    EXPECT_EQ(examples, utf8 || !language.pageLacksCyrillic ? 5u : 4u);
   }
 }
 
