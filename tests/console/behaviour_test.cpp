@@ -187,18 +187,33 @@ TEST(Console, ProgressLineOnAConsole) {
   struct Case {
     std::string name;
     std::string arguments;
-    std::string total;
+    std::string language;  // DORVIK_LANG
+    std::string progress;  // the progress line, its count as (N)
+    std::string stopped;   // the stop line, its count as (N)
+    std::string lastWord;  // of the progress line
   };
-  const Case cases[] = {{"one-text", "--list '{0-99999999}'", "100,000,000"},
-                        {"many-texts", "--list" + manyTexts, "100,000,000"}};
+  // Russian groups digits by a no-break space; a terminal here shows UTF-8.
+  const std::string grouped = "([0-9]{1,3}(,[0-9]{3})*)";
+  const std::string groupedInRussian = "([0-9]{1,3}(\xC2\xA0[0-9]{3})*)";
+  const std::string englishLine = "(N) of 100,000,000 paths listed";
+  const std::string englishStop = "dorvik: stopped; (N) paths listed";
+  const Case cases[] = {
+      {"one-text", "--list '{0-99999999}'", "en", englishLine, englishStop, "listed"},
+      {"many-texts", "--list" + manyTexts, "en", englishLine, englishStop, "listed"},
+      {"russian", "--list '{0-99999999}'", "ru",
+       ToUtf8(U"Выведено (N) из 100\u00A0000\u00A0000 путей"),
+       // The form the count needs: 1 путь, 2 пути, 5 путей.
+       ToUtf8(U"dorvik: остановлено; (выведен (N) путь|выведено (N) (пути|путей))"), ToUtf8(U"путей")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::path folder = FreshFolder("progress-console-" + c.name);
     fs::create_directories(folder / "work");
-    std::string screen = OnTerminal(folder, c.arguments, {{"DORVIK_TEST_STOP_AFTER", "1500ms"}});
+    std::string screen = OnTerminal(folder, c.arguments,
+                                    {{"DORVIK_TEST_STOP_AFTER", "1500ms"}, {"DORVIK_LANG", c.language}});
     // What the terminal shows, without its control sequences (Wine's console draws with them).
     std::string text = std::regex_replace(screen, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
-    std::regex progress("([0-9]{1,3}(,[0-9]{3})*) of " + c.total + " paths listed");
+    const std::string& number = c.language == "ru" ? groupedInRussian : grouped;
+    std::regex progress(scenarios::ReplaceAll(c.progress, "(N)", number));
     size_t drawn = 0;
     for (std::sregex_iterator match(text.begin(), text.end(), progress), end; match != end; ++match)
       ++drawn;
@@ -206,11 +221,11 @@ TEST(Console, ProgressLineOnAConsole) {
     EXPECT_GE(drawn, 1u) << text;
     EXPECT_LE(drawn, 7u) << text;
     std::smatch stopped;
-    ASSERT_TRUE(std::regex_search(text, stopped, std::regex("dorvik: stopped; ([0-9,]+) paths listed")))
+    ASSERT_TRUE(std::regex_search(text, stopped, std::regex(scenarios::ReplaceAll(c.stopped, "(N)", number))))
         << text;
     // The line is cleared before the stop line is written: only blanks stand between them.
     std::string before = text.substr(0, static_cast<size_t>(stopped.position()));
-    std::string tail = before.substr(before.rfind("listed") + 6);
+    std::string tail = before.substr(before.rfind(c.lastWord) + c.lastWord.size());
     EXPECT_TRUE(std::regex_match(tail, std::regex("[ \r]*"))) << "[" << tail << "]";
   }
 }
@@ -278,6 +293,59 @@ TEST(Console, FullOutputStopsTheListAtOnce) {
   long listed = std::stol(std::regex_replace(match[1].str(), std::regex(","), ""));
   EXPECT_GT(listed, 0);
   EXPECT_LE(listed, 65536 / 2) << "no more than one 64 KB block of lines of two bytes at least";
+}
+
+// The closing line's count in each language: its digits grouped as the language groups
+// them (Russian by a no-break space) and the form of its words that the count needs.
+TEST(Console, CountsInTheUsersLanguage) {
+  struct Case {
+    int paths;
+    Language language;
+    std::string line;
+  };
+  const std::string nbsp = ToUtf8(U"\u00A0");
+  const Case cases[] = {
+      {1, Language::English, "dorvik: 1 path listed"},
+      {1200, Language::English, "dorvik: 1,200 paths listed"},
+      {1, Language::Russian, ToUtf8(U"dorvik: выведен 1 путь")},
+      {21, Language::Russian, ToUtf8(U"dorvik: выведен 21 путь")},
+      {2, Language::Russian, ToUtf8(U"dorvik: выведено 2 пути")},
+      {24, Language::Russian, ToUtf8(U"dorvik: выведено 24 пути")},
+      {12, Language::Russian, ToUtf8(U"dorvik: выведено 12 путей")},
+      {111, Language::Russian, ToUtf8(U"dorvik: выведено 111 путей")},
+      {1200, Language::Russian, ToUtf8(U"dorvik: выведено 1") + nbsp + ToUtf8(U"200 путей")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Outcome outcome = RunConsole(FreshFolder("counted-" + std::to_string(c.paths)),
+                                 {"--list", "-v", "{1-" + std::to_string(c.paths) + "}"}, {}, {},
+                                 c.language);
+    EXPECT_EQ(outcome.ended.status, 0);
+    EXPECT_EQ(OutputLines(outcome.errors, false, c.language), Lines{Escape(FromUtf8(c.line))});
+  }
+}
+
+// DORVIK_LANG chooses over the user's language; any other value leaves it.
+TEST(Console, DorvikLangChoosesTheLanguage) {
+  struct Case {
+    std::string value;
+    Language language;
+    bool russian;
+  };
+  const Case cases[] = {{"ru", Language::English, true},
+                        {"en", Language::Russian, false},
+                        {"de", Language::Russian, true},
+                        {"", Language::English, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("DORVIK_LANG=" + c.value);
+    // In UTF-8, which holds the Russian words in any code page.
+    Outcome outcome = RunConsole(FreshFolder("language-" + c.value), {"--utf8", "}"},
+                                 {{"DORVIK_LANG", c.value}}, {}, c.language);
+    EXPECT_EQ(outcome.ended.status, 2);
+    std::string english = "dorvik: refused \"}\"";
+    std::string russian = ToUtf8(U"dorvik: отклонён текст \"}\"");
+    EXPECT_EQ(outcome.errors.substr(0, (c.russian ? russian : english).size()), c.russian ? russian : english);
+  }
 }
 
 TEST(Console, HelpTellsEveryOption) {
