@@ -16,8 +16,6 @@
 
 namespace {
 
-const char byteOrderMark[] = "\xEF\xBB\xBF";
-
 struct FromFile {
   const char* name;      // as given; "-" for standard input
   const char* shown;     // as messages name it
@@ -27,9 +25,21 @@ struct FromFile {
   WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
   char text[3 * maxFileLine + 1];
   char reason[256];
+  // What the first reading saw, so that the second one makes nothing else: its lines, and
+  // a digest of every line with its end.
+  uint64_t lines;
+  uint64_t checkedDigest;
+  uint64_t digest;
 };
 
-FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
+FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}, 0, 0, 0};
+
+const uint64_t digestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
+
+void Digest(const void* bytes, size_t length) {
+  const unsigned char* byte = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < length; ++i) from.digest = (from.digest ^ byte[i]) * 1099511628211ull;
+}
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
@@ -99,19 +109,38 @@ bool IsBlank(const char* line) {
   return true;
 }
 
-// The next line that holds a text, without a first line's byte-order mark, in from.line;
-// LineReadEnd after the last, LineReadTooLong for a line too long to be a text.
+// A line of # (whatever else it holds) is a comment; a line of spaces and tabs alone holds
+// no text.
+bool HoldsNoText(LineRead read) {
+  if (from.line[0] == '#') return true;
+  return read == LineReadOk && IsBlank(from.line);
+}
+
+// The next line that holds a text, in from.line, digested with how it was read; LineReadEnd
+// after the last, a fault of its reading for a line that cannot be a text.
 LineRead NextTextLine() {
   for (;;) {
     bool ended = false;
     LineRead read = ReadLine(&from.file, from.line, sizeof from.line, &ended);
-    if (read != LineReadOk) return read;
-    char* line = from.line;
-    size_t mark = sizeof byteOrderMark - 1;
-    if (from.file.lineNumber == 1 && std::strncmp(line, byteOrderMark, mark) == 0)
-      std::memmove(line, line + mark, std::strlen(line + mark) + 1);
-    if (line[0] != '#' && !IsBlank(line)) return LineReadOk;
+    if (read == LineReadEnd || read == LineReadFailed) return read;
+    char how[2] = {static_cast<char>(read), static_cast<char>(ended)};
+    Digest(how, sizeof how);
+    Digest(from.line, std::strlen(from.line));
+    if (!HoldsNoText(read)) return read;
   }
+}
+
+// Why a line that cannot be a text is refused.
+const char* ReadingReason(LineRead read) {
+  if (read == LineReadTooLong) return "too long: a folder path holds at most 259 characters";
+  if (read == LineReadHasZero) {
+    DescribeTextFault(TextFault{TextHasZero, 0}, from.reason, sizeof from.reason);
+  } else if (from.file.badUnit == badHalfUnit) {
+    CopyText(from.reason, sizeof from.reason, "the file ends within a UTF-16 character");
+  } else {
+    DescribeTextFault(TextFault{TextLoneSurrogate, from.file.badUnit}, from.reason, sizeof from.reason);
+  }
+  return from.reason;
 }
 
 // The line as a text of the program, in from.text: UTF-8 as it is when it is UTF-8, else
@@ -144,16 +173,22 @@ bool OpenFromFile(const char* name) {
   from.name = name;
   bool standardInput = std::strcmp(name, "-") == 0;
   from.shown = standardInput ? "standard input" : name;
-  if (standardInput) return SpillStandardInput();
-  DWORD code = 0;
-  if (OpenLineFile(&from.file, name, &code)) return true;
-  WriteReadFailure("cannot read", code);
-  return false;
+  bool opened = false;
+  if (standardInput) {
+    opened = SpillStandardInput();
+  } else {
+    DWORD code = 0;
+    opened = OpenLineFile(&from.file, name, &code);
+    if (!opened) WriteReadFailure("cannot read", code);
+  }
+  if (opened) ReadAsText(&from.file);
+  return opened;
 }
 
 int CheckFromFile(bool upper, bool capital, uint64_t* total) {
   static WorkText work;  // 272 bytes: one text at a time
   int status = exitDone;
+  from.digest = digestStart;
   for (;;) {
     LineRead read = NextTextLine();
     if (read == LineReadEnd) break;
@@ -161,36 +196,54 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
       WriteReadFailure("cannot read", from.file.error);
       return exitRefused;
     }
-    const char* reason =
-        read == LineReadTooLong ? "too long: a folder path holds at most 259 characters"
-                                : JudgeLine(upper, capital, &work);
+    bool readAsText = read == LineReadOk;
+    const char* reason = readAsText ? JudgeLine(upper, capital, &work) : ReadingReason(read);
     if (reason != nullptr) {
-      WriteRefusal(read == LineReadTooLong ? from.line : from.text, reason, from.shown,
-                   from.file.lineNumber);
+      WriteRefusal(readAsText ? from.text : from.line, reason, from.shown, from.file.lineNumber);
       status = exitRefused;
       continue;
     }
     *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
   }
-  if (RewindLineFile(&from.file)) return status;
+  from.lines = from.file.lineNumber;
+  from.checkedDigest = from.digest;
+  from.digest = digestStart;
+  if (RereadLineFile(&from.file)) return status;
   WriteReadFailure("cannot read again", os.GetLastError());
   return exitRefused;
 }
 
-bool NextFromFile(bool upper, bool capital, WorkText* work, bool* failed) {
-  for (;;) {
-    LineRead read = NextTextLine();
-    if (read == LineReadEnd) return false;
-    // The file was checked whole and cannot be written meanwhile; a line that no longer
-    // reads as it did is passed over.
-    if (read == LineReadOk && JudgeLine(upper, capital, work) == nullptr) return true;
-    if (read == LineReadFailed) {
-      WriteReadFailure("cannot read", from.file.error, false);
-      *failed = true;
-      return false;
-    }
+// The file read again is the file checked, or the run stops: no byte beyond those checked
+// is read, and a line that is not as it was when checked is taken for a change.
+bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) {
+  *stop = FromFileDone;
+  LineRead read = NextTextLine();
+  if (read == LineReadFailed) {
+    WriteReadFailure("cannot read", from.file.error, false);
+    *stop = FromFileFailed;
+    return false;
   }
+  bool changed = from.file.lineNumber > from.lines;
+  if (read == LineReadEnd) {
+    changed = changed || from.file.lineNumber != from.lines || from.digest != from.checkedDigest;
+  } else {
+    changed = changed || read != LineReadOk || JudgeLine(upper, capital, work) != nullptr;
+  }
+  if (changed) {
+    CopyText(from.reason, sizeof from.reason, "the file of -f changed after it was checked");
+    if (read != LineReadEnd) {
+      char number[24];
+      FormatNumber(from.file.lineNumber, number, sizeof number);
+      AppendText(from.reason, sizeof from.reason, ", at line ");
+      AppendText(from.reason, sizeof from.reason, number);
+    }
+    *stop = FromFileChanged;
+    return false;
+  }
+  return read != LineReadEnd;
 }
+
+const char* FromFileChange() { return from.reason; }
 
 void CloseFromFile() {
   CloseLineFile(&from.file);
