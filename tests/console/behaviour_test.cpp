@@ -214,24 +214,30 @@ TEST(Console, ProgressLineOnAConsole) {
   }
 }
 
+// SIGINT and, on the Linux build, SIGQUIT (its Ctrl+Break) each stop the list between two
+// paths. (Wine takes SIGQUIT for itself.)
 TEST(Console, InterruptStopsBetweenTwoPaths) {
-  fs::path folder = FreshFolder("interrupt");
-  fs::create_directories(folder / "work");
-  Running running =
-      Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"), folder / "stderr");
-  bool sent = false;
-  Streamed streamed = ReadAll(running.output, [&](size_t) {
-    if (!sent) kill(running.pid, SIGINT);
-    sent = true;
-  });
-  Ended ended = Finish(running);
-  EXPECT_EQ(ended.status, 130);
-  long listed = StoppedCount(ReadFile(folder / "stderr"), "paths listed");
-  EXPECT_GT(listed, 0) << ReadFile(folder / "stderr");
-  EXPECT_LT(listed, 100000000);
-  // Each path told was listed whole, and the count says so.
-  EXPECT_EQ(static_cast<size_t>(listed), streamed.lines);
-  EXPECT_EQ(streamed.last, std::to_string(listed - 1));
+  for (int signalNumber : {SIGINT, SIGQUIT}) {
+    if (signalNumber == SIGQUIT && side.wine) continue;
+    SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGQUIT");
+    fs::path folder = FreshFolder(signalNumber == SIGINT ? "interrupt" : "quit");
+    fs::create_directories(folder / "work");
+    Running running =
+        Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"), folder / "stderr");
+    bool sent = false;
+    Streamed streamed = ReadAll(running.output, [&](size_t) {
+      if (!sent) kill(running.pid, signalNumber);
+      sent = true;
+    });
+    Ended ended = Finish(running);
+    EXPECT_EQ(ended.status, 130);
+    long listed = StoppedCount(ReadFile(folder / "stderr"), "paths listed");
+    EXPECT_GT(listed, 0) << ReadFile(folder / "stderr");
+    EXPECT_LT(listed, 100000000);
+    // Each path told was listed whole, and the count says so.
+    EXPECT_EQ(static_cast<size_t>(listed), streamed.lines);
+    EXPECT_EQ(streamed.last, std::to_string(listed - 1));
+  }
 }
 
 TEST(Console, ClosedOutputEndsTheList) {
