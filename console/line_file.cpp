@@ -134,7 +134,10 @@ LineRead ReadUtf16Line(LineFile* file, char* line, size_t size, bool* ended) {
       if (unread == 1) {
         ++file->at;
         any = true;
-        if (fault == LineReadOk) fault = LineReadNotText, file->badUnit = badHalfUnit;
+        if (fault == LineReadOk) {
+          fault = LineReadNotText;
+          file->badUnit = badHalfUnit;
+        }
       }
       break;
     }
@@ -152,7 +155,10 @@ LineRead ReadUtf16Line(LineFile* file, char* line, size_t size, bool* ended) {
       point = JoinSurrogates(point, UnitAt(file, file->at));
       file->at += 2;
     } else if (IsHighSurrogate(point) || IsLowSurrogate(point)) {
-      if (fault == LineReadOk) fault = LineReadNotText, file->badUnit = point;
+      if (fault == LineReadOk) {
+        fault = LineReadNotText;
+        file->badUnit = point;
+      }
       continue;
     }
     if (point == 0 && fault == LineReadOk) fault = LineReadHasZero;
