@@ -103,6 +103,11 @@ TEST_F(ConsoleFolders, APathBeyondTheLongestIsRefusedWhole) {
   EXPECT_EQ(CreateConsoleFolder("abcdefghijklmnop"), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
   EXPECT_EQ(os_doubles::Calls().size(), before);
   EXPECT_EQ(CreateConsoleFolder("a"), static_cast<DWORD>(ERROR_SUCCESS)) << "what fits is made";
+  // A current folder that leaves no room after the long form's prefix.
+  current = u"C:";
+  while (current.size() < 32766) current += u"\\f";
+  EXPECT_EQ(CreateConsoleFolder("a"), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(os_doubles::Calls().size(), before + 1);
 }
 
 }  // namespace
