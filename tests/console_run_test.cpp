@@ -502,10 +502,10 @@ TEST_F(ConsoleRunTest, AShorterProgressLineBlanksTheLongerOne) {
     size_t next = errors.find('\r', at + 1);
     std::string drawn = errors.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
     at = next;
-    if (drawn.empty()) continue;  // where the clearing line ends
     size_t text = drawn.find_last_not_of(' ') + 1;
-    shorter = shorter || text < widest;
     EXPECT_GE(drawn.size(), widest) << "\"" << drawn << "\" after a line of " << widest;
+    if (text == 0) break;  // the line cleared: what follows is the run's own lines
+    shorter = shorter || text < widest;
     widest = std::max(widest, text);
   }
   EXPECT_TRUE(shorter) << errors;
