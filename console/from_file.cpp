@@ -16,37 +16,31 @@
 
 namespace {
 
-struct FromFile {
-  const char* name;      // as given; "-" for standard input
-  const char* shown;     // as messages name it
-  HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
-  LineFile file;
-  char line[maxFileLine + 1];
-  WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
-  char text[3 * maxFileLine + 1];
-  char reason[256];
-  // What the first reading saw, so that the second one makes nothing else: its lines, and
-  // a digest of every line with its end.
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}, 0};
+
+// What the first reading of -f saw, so that the second one makes nothing else: its lines,
+// and the digest of them.
+struct FirstReading {
   uint64_t lines;
-  uint64_t checkedDigest;
   uint64_t digest;
 };
-
-FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}, 0, 0, 0};
+FirstReading checked = {0, 0};
 
 const uint64_t digestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 
-void Digest(const void* bytes, size_t length) {
+void Digest(TextFile* file, const void* bytes, size_t length) {
   const unsigned char* byte = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < length; ++i) from.digest = (from.digest ^ byte[i]) * 1099511628211ull;
+  for (size_t i = 0; i < length; ++i) file->digest = (file->digest ^ byte[i]) * 1099511628211ull;
 }
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
-void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
-  WriteSystemFailure(what, named ? from.shown : nullptr, code, nothingMade ? "; nothing was made" : "");
+void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
+                      bool named = true) {
+  WriteSystemFailure(what, named ? file->shown : nullptr, code, nothingMade ? "; nothing was made" : "");
 }
 
-// A temporary file of a name no other has, which the system removes when it is closed.
+}  // namespace
+
 HANDLE MakeSpillFile(DWORD* code) {
   char folder[MAX_PATH];
   DWORD length = os.GetTempPathA(sizeof folder, folder);
@@ -71,35 +65,37 @@ HANDLE MakeSpillFile(DWORD* code) {
   return INVALID_HANDLE_VALUE;
 }
 
+namespace {
+
 // Standard input copied to the spill file through the line buffer, then read from it.
-bool SpillStandardInput() {
+bool SpillStandardInput(TextFile* file) {
   DWORD code = 0;
-  from.spill = MakeSpillFile(&code);
-  if (from.spill == INVALID_HANDLE_VALUE) {
-    WriteReadFailure("cannot keep standard input in a temporary file", code, true, false);
+  file->spill = MakeSpillFile(&code);
+  if (file->spill == INVALID_HANDLE_VALUE) {
+    WriteReadFailure(file, "cannot keep standard input in a temporary file", code, true, false);
     return false;
   }
   HANDLE input = os.GetStdHandle(STD_INPUT_HANDLE);
-  char* buffer = from.file.buffer;
+  char* buffer = file->file.buffer;
   for (;;) {
     DWORD got = 0;
-    if (!os.ReadFile(input, buffer, sizeof from.file.buffer, &got, nullptr)) {
+    if (!os.ReadFile(input, buffer, sizeof file->file.buffer, &got, nullptr)) {
       code = os.GetLastError();
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
-      WriteReadFailure("cannot read", code);
+      WriteReadFailure(file, "cannot read", code);
       return false;
     }
     if (got == 0) break;
     DWORD written = 0;
-    if (!os.WriteFile(from.spill, buffer, got, &written, nullptr) || written != got) {
-      WriteReadFailure("cannot keep standard input in a temporary file", os.GetLastError(), true,
-                       false);
+    if (!os.WriteFile(file->spill, buffer, got, &written, nullptr) || written != got) {
+      WriteReadFailure(file, "cannot keep standard input in a temporary file", os.GetLastError(),
+                       true, false);
       return false;
     }
   }
-  ReadLineFileFrom(&from.file, from.spill);
-  if (RewindLineFile(&from.file)) return true;
-  WriteReadFailure("cannot read again", os.GetLastError());
+  ReadLineFileFrom(&file->file, file->spill);
+  if (RewindLineFile(&file->file)) return true;
+  WriteReadFailure(file, "cannot read again", os.GetLastError());
   return false;
 }
 
@@ -111,105 +107,130 @@ bool IsBlank(const char* line) {
 
 // A line of # (whatever else it holds) is a comment; a line of spaces and tabs alone holds
 // no text.
-bool HoldsNoText(LineRead read) {
-  if (from.line[0] == '#') return true;
-  return read == LineReadOk && IsBlank(from.line);
+bool HoldsNoText(const TextFile* file, LineRead read) {
+  if (file->line[0] == '#') return true;
+  return read == LineReadOk && IsBlank(file->line);
 }
 
-// The next line that holds a text, in from.line, digested with how it was read; LineReadEnd
-// after the last, a fault of its reading for a line that cannot be a text.
-LineRead NextTextLine() {
+// The next line that holds a text, in file->line, digested with how it was read;
+// LineReadEnd after the last, a fault of its reading for a line that cannot be a text.
+LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
-    LineRead read = ReadLine(&from.file, from.line, sizeof from.line, &ended);
+    LineRead read = ReadLine(&file->file, file->line, sizeof file->line, &ended);
     if (read == LineReadEnd || read == LineReadFailed) return read;
     char how[2] = {static_cast<char>(read), static_cast<char>(ended)};
-    Digest(how, sizeof how);
-    Digest(from.line, std::strlen(from.line));
-    if (!HoldsNoText(read)) return read;
+    Digest(file, how, sizeof how);
+    Digest(file, file->line, std::strlen(file->line));
+    if (!HoldsNoText(file, read)) return read;
   }
 }
 
-// Why a line that cannot be a text is refused.
-const char* ReadingReason(LineRead read) {
+// Why a line that cannot be a text is refused; its bytes read are in file->text too.
+const char* ReadingReason(TextFile* file, LineRead read) {
+  CopyText(file->text, sizeof file->text, file->line);
   if (read == LineReadTooLong) return "too long: a folder path holds at most 259 characters";
   if (read == LineReadHasZero) {
-    DescribeTextFault(TextFault{TextHasZero, 0}, from.reason, sizeof from.reason);
-  } else if (from.file.badUnit == badHalfUnit) {
-    CopyText(from.reason, sizeof from.reason, "the file ends within a UTF-16 character");
+    DescribeTextFault(TextFault{TextHasZero, 0}, file->reason, sizeof file->reason);
+  } else if (file->file.badUnit == badHalfUnit) {
+    CopyText(file->reason, sizeof file->reason, "the file ends within a UTF-16 character");
   } else {
-    DescribeTextFault(TextFault{TextLoneSurrogate, from.file.badUnit}, from.reason, sizeof from.reason);
+    DescribeTextFault(TextFault{TextLoneSurrogate, file->file.badUnit}, file->reason,
+                      sizeof file->reason);
   }
-  return from.reason;
+  return file->reason;
 }
 
-// The line as a text of the program, in from.text: UTF-8 as it is when it is UTF-8, else
+// The line as a text of the program, in file->text: UTF-8 as it is when it is UTF-8, else
 // each byte in the ANSI code page; false, with the reason, when it cannot be read.
-bool ReadLineText() {
-  size_t length = std::strlen(from.line);
+bool ReadLineText(TextFile* file) {
+  size_t length = std::strlen(file->line);
   TextFault fault;
-  if (IsUtf8(from.line, length)) {
-    fault = ReadUtf8Text(from.line, length, from.text, sizeof from.text);
+  if (IsUtf8(file->line, length)) {
+    fault = ReadUtf8Text(file->line, length, file->text, sizeof file->text);
   } else {
-    int units = os.MultiByteToWideChar(CP_ACP, 0, from.line, static_cast<int>(length), from.wide,
-                                       static_cast<int>(sizeof from.wide / sizeof from.wide[0]));
-    fault = ReadUtf16Text(from.wide, units > 0 ? static_cast<size_t>(units) : 0, from.text,
-                          sizeof from.text);
+    int units = os.MultiByteToWideChar(CP_ACP, 0, file->line, static_cast<int>(length), file->wide,
+                                       static_cast<int>(sizeof file->wide / sizeof file->wide[0]));
+    fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->text,
+                          sizeof file->text);
   }
   if (fault.reading == TextRead) return true;
-  DescribeTextFault(fault, from.reason, sizeof from.reason);
+  DescribeTextFault(fault, file->reason, sizeof file->reason);
   return false;
 }
 
 // The line's text judged into `work`; null when accepted, else the reason it is refused.
 const char* JudgeLine(bool upper, bool capital, WorkText* work) {
-  if (!ReadLineText()) return from.reason;
+  if (!ReadLineText(&from)) return from.reason;
   return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
 }
 
 }  // namespace
 
-bool OpenFromFile(const char* name) {
-  from.name = name;
+bool OpenTextFile(TextFile* file, const char* name, bool again) {
+  file->name = name;
+  file->spill = INVALID_HANDLE_VALUE;
   bool standardInput = std::strcmp(name, "-") == 0;
-  from.shown = standardInput ? "standard input" : name;
-  bool opened = false;
-  if (standardInput) {
-    opened = SpillStandardInput();
-  } else {
-    DWORD code = 0;
-    opened = OpenLineFile(&from.file, name, &code);
-    if (!opened) WriteReadFailure("cannot read", code);
+  file->shown = standardInput ? "standard input" : name;
+  file->digest = digestStart;
+  bool opened = true;
+  DWORD code = 0;
+  if (standardInput && again) {
+    opened = SpillStandardInput(file);
+  } else if (standardInput) {
+    ReadLineFileFrom(&file->file, os.GetStdHandle(STD_INPUT_HANDLE));
+  } else if (!OpenLineFile(&file->file, name, &code)) {
+    WriteReadFailure(file, "cannot read", code);
+    opened = false;
   }
-  if (opened) ReadAsText(&from.file);
+  if (opened) ReadAsText(&file->file);
   return opened;
 }
+
+LineRead NextFileText(TextFile* file, const char** refusal) {
+  LineRead read = NextTextLine(file);
+  if (read == LineReadFailed) WriteReadFailure(file, "cannot read", file->file.error);
+  *refusal = nullptr;
+  if (read == LineReadEnd || read == LineReadFailed) return read;
+  if (read != LineReadOk)
+    *refusal = ReadingReason(file, read);
+  else if (!ReadLineText(file))
+    *refusal = file->reason;
+  return read;
+}
+
+void CloseTextFile(TextFile* file) {
+  CloseLineFile(&file->file);
+  if (file->spill != INVALID_HANDLE_VALUE) os.CloseHandle(file->spill);
+  file->spill = INVALID_HANDLE_VALUE;
+}
+
+bool OpenFromFile(const char* name) { return OpenTextFile(&from, name, true); }
 
 int CheckFromFile(bool upper, bool capital, uint64_t* total) {
   static WorkText work;  // 272 bytes: one text at a time
   int status = exitDone;
-  from.digest = digestStart;
   for (;;) {
-    LineRead read = NextTextLine();
+    LineRead read = NextTextLine(&from);
     if (read == LineReadEnd) break;
     if (read == LineReadFailed) {
-      WriteReadFailure("cannot read", from.file.error);
+      WriteReadFailure(&from, "cannot read", from.file.error);
       return exitRefused;
     }
     bool readAsText = read == LineReadOk;
-    const char* reason = readAsText ? JudgeLine(upper, capital, &work) : ReadingReason(read);
+    const char* reason = readAsText ? JudgeLine(upper, capital, &work) : ReadingReason(&from, read);
     if (reason != nullptr) {
-      WriteRefusal(readAsText ? from.text : from.line, reason, from.shown, from.file.lineNumber);
+      WriteRefusal(from.text, reason, from.shown, from.file.lineNumber);
       status = exitRefused;
       continue;
     }
     *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
   }
-  from.lines = from.file.lineNumber;
-  from.checkedDigest = from.digest;
+  checked.lines = from.file.lineNumber;
+  checked.digest = from.digest;
   from.digest = digestStart;
   if (RereadLineFile(&from.file)) return status;
-  WriteReadFailure("cannot read again", os.GetLastError());
+  WriteReadFailure(&from, "cannot read again", os.GetLastError());
   return exitRefused;
 }
 
@@ -217,18 +238,17 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
 // is read, and a line that is not as it was when checked is taken for a change.
 bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) {
   *stop = FromFileDone;
-  LineRead read = NextTextLine();
+  LineRead read = NextTextLine(&from);
   if (read == LineReadFailed) {
-    WriteReadFailure("cannot read", from.file.error, false);
+    WriteReadFailure(&from, "cannot read", from.file.error, false);
     *stop = FromFileFailed;
     return false;
   }
-  bool changed = from.file.lineNumber > from.lines;
-  if (read == LineReadEnd) {
-    changed = changed || from.file.lineNumber != from.lines || from.digest != from.checkedDigest;
-  } else {
+  bool changed = from.file.lineNumber > checked.lines;
+  if (read == LineReadEnd)
+    changed = changed || from.file.lineNumber != checked.lines || from.digest != checked.digest;
+  else
     changed = changed || read != LineReadOk || JudgeLine(upper, capital, work) != nullptr;
-  }
   if (changed) {
     CopyText(from.reason, sizeof from.reason, "the file of -f changed after it was checked");
     if (read != LineReadEnd) {
@@ -245,8 +265,4 @@ bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) 
 
 const char* FromFileChange() { return from.reason; }
 
-void CloseFromFile() {
-  CloseLineFile(&from.file);
-  if (from.spill != INVALID_HANDLE_VALUE) os.CloseHandle(from.spill);
-  from.spill = INVALID_HANDLE_VALUE;
-}
+void CloseFromFile() { CloseTextFile(&from); }

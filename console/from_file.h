@@ -1,13 +1,45 @@
 // -f FILE, --from FILE: texts one a line, after those of the command line. The file is
 // read twice, once to judge every line before anything is made and once to make them, so
 // that a file of any size takes the same memory; standard input ("-") is first copied to
-// a temporary file that goes when it is closed. Its lines are read as LineFile reads texts
-// (UTF-8, or UTF-16 after its byte-order mark); a line of # is a comment.
+// a temporary file that goes when it is closed. The second reading makes only what the
+// first judged.
 #pragma once
 
 #include <cstdint>
 
 #include "language.h"
+#include "line_file.h"
+
+// A file of texts as -f reads it, for any file of lines read the same way: its lines as
+// LineFile reads texts (UTF-8, or UTF-16 after its byte-order mark; a line holding code 0
+// refused), comment lines (# first, however long) and blank lines passed over, CR LF or
+// LF, each line in UTF-8 when it is UTF-8, else in the ANSI code page.
+struct TextFile {
+  const char* name;      // as given; "-" for standard input
+  const char* shown;     // as messages name it
+  HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
+  LineFile file;
+  char line[maxFileLine + 1];
+  WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
+  char text[3 * maxFileLine + 1];  // the line read last, in UTF-8
+  char reason[256];
+  uint64_t digest;  // of the lines read since it was opened or read again, with their ends
+};
+
+// Opens the file, or standard input for "-", which is first copied to a temporary file
+// when it is to be read `again`; false, with a line on standard error, when it cannot be.
+bool OpenTextFile(TextFile* file, const char* name, bool again);
+
+// The next line that holds a text, in file->text, and its number in file->file. Unless
+// LineReadEnd or LineReadFailed (which is told on standard error), `refusal` is null when
+// the line reads, else why it does not (what was read of it in file->line and file->text).
+LineRead NextFileText(TextFile* file, const char** refusal);
+
+void CloseTextFile(TextFile* file);
+
+// A temporary file of a name no other has, which the system removes when it is closed;
+// INVALID_HANDLE_VALUE with the system's code when none can be made.
+HANDLE MakeSpillFile(DWORD* code);
 
 // Opens the file, or copies standard input; false, with a line on standard error, when it
 // cannot be read.
