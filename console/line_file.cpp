@@ -80,6 +80,7 @@ void Append(char* line, size_t size, size_t* length, const char* bytes, size_t c
 LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong, LineRead fault) {
   ++file->lineNumber;
   line[length] = 0;
+  file->length = length;
   if (fault != LineReadOk) return fault;
   return tooLong ? LineReadTooLong : LineReadOk;
 }
