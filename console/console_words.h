@@ -41,6 +41,9 @@ enum Word {
   WordCannotKeepInput,
   WordCannotRead,
   WordCannotReadAgain,
+  WordEndsInCharacter,
+  WordFromFileChanged,
+  WordChangedAtLine,      // ", at line "
   // Arguments and lines that are not text.
   WordHoldsLoneHalf,      // "it holds "
   WordHoldsLoneHalfEnd,   // ", half of a UTF-16 surrogate pair alone, which is no character"
