@@ -2,8 +2,8 @@
 # The archive as a user gets it: made by CPack from the win32 build, unpacked into an
 # empty folder, it holds exactly the files below, the same bytes as the build's DLL and
 # the sources' text files (whose line ends are CRLF), the console program's manual beside
-# it (for users, with no word of the tests), both readmes name that program and its
-# manual, its --help ends by naming the manual,
+# it in both languages (for users, with no word of the tests), both readmes name that
+# program and its manual, its --help ends by naming the manual in each language,
 # and the DLL from it runs a scenario under Wine with each of its language files.
 #
 #   check_archive.sh BUILD ARCHIVE   BUILD the win32 build folder, ARCHIVE the file name
@@ -22,7 +22,8 @@ Dorvik/dorvikRus.lng
 Dorvik/readme.txt
 Dorvik/readme_ru.txt
 dorvik.exe
-dorvik.txt"
+dorvik.txt
+dorvik_ru.txt"
 text_files="dorvikEng.hlf dorvikEng.lng dorvikRus.hlf dorvikRus.lng readme.txt readme_ru.txt"
 scenario='example-shot-range'
 
@@ -57,15 +58,18 @@ for name in $text_files; do
   crlf_only "$folder/$name" || fail "$name has a line that does not end with CR LF"
 done
 
-# The manual beside dorvik.exe: docs/console.md with CR LF line ends, for its users: no
-# word of the tests, their machines or their hooks, which docs/console_tests.md keeps.
-manual=$scratch/unpacked/dorvik.txt
-if [ -f "$manual" ]; then
-  crlf_only "$manual" || fail "dorvik.txt has a line that does not end with CR LF"
-  cmp -s <(tr -d '\r' <"$manual") "$top/docs/console.md" || fail "dorvik.txt is not docs/console.md"
-  testing=$(LC_ALL=C grep -niE '\btest|DORVIK_(TEST|POSIX)|\bwine\b|linux|preset|build/|console_tests' "$manual" || true)
-  [ -z "$testing" ] || fail "dorvik.txt speaks of the tests:"$'\n'"$testing"
-fi
+# The manuals beside dorvik.exe: docs/console.md and its Russian, docs/console_ru.md, with
+# CR LF line ends, for their users: no word of the tests, their machines or their hooks,
+# which docs/console_tests.md keeps (in Russian too: "тест", "Wine", "Linux").
+for pair in dorvik.txt:console.md dorvik_ru.txt:console_ru.md; do
+  name=${pair%%:*}
+  manual=$scratch/unpacked/$name
+  [ -f "$manual" ] || continue
+  crlf_only "$manual" || fail "$name has a line that does not end with CR LF"
+  cmp -s <(tr -d '\r' <"$manual") "$top/docs/${pair#*:}" || fail "$name is not docs/${pair#*:}"
+  testing=$(LC_ALL=C.UTF-8 grep -niE '\btest|тест|DORVIK_(TEST|POSIX)|\bwine\b|linux|preset|build/|console_tests' "$manual" || true)
+  [ -z "$testing" ] || fail "$name speaks of the tests:"$'\n'"$testing"
+done
 
 # Each readme names the program and its manual (the Russian one in code page 866, whose
 # letters these names do not need).
@@ -75,13 +79,16 @@ for name in readme.txt readme_ru.txt; do
   done
 done
 
-# The archive's program says where to read more, last.
+# The archive's program says where to read more, last: in each language, its manual.
 if [ -f "$scratch/unpacked/dorvik.exe" ]; then
-  help_end=$("$top/scripts/wine-run" "$scratch/unpacked/dorvik.exe" --help </dev/null | tail -n 1 | tr -d '\r')
-  case $help_end in
-    *dorvik.txt*) ;;
-    *) fail "dorvik --help ends with \"$help_end\", not where to read more" ;;
-  esac
+  for pair in en:dorvik.txt ru:dorvik_ru.txt; do
+    help_end=$(DORVIK_LANG=${pair%%:*} "$top/scripts/wine-run" "$scratch/unpacked/dorvik.exe" --help --utf8 </dev/null |
+               tail -n 1 | tr -d '\r')
+    case $help_end in
+      *" ${pair#*:},"*) ;;
+      *) fail "dorvik --help in ${pair%%:*} ends with \"$help_end\", not where to read more" ;;
+    esac
+  done
 fi
 
 # The scenario runner takes a build folder: here one whose DLL is the archive's.
