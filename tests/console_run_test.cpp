@@ -116,6 +116,7 @@ Report ReadReport(const std::string& path) {
   os_doubles::Reset();
   os_doubles::UseConsoleOutput(false, false);
   os_doubles::UseEnvironment({});
+  os_doubles::UseUiLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
   setup();
   std::vector<const char*> texts;
   for (const std::string& argument : arguments) texts.push_back(argument.c_str());
@@ -523,6 +524,32 @@ TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {
   EXPECT_EQ(Lines({"a", "dorvik: cannot create \"b\": Access denied (5)", "c",
                    "dorvik: 2 folders made, 1 could not be made"}),
             report.Interleaved());
+}
+
+// The system's reason in the language of the program's words where the system has its
+// texts in it; else in the system's own choice.
+TEST_F(ConsoleRunTest, TheSystemsReasonInTheProgramsLanguage) {
+  const DWORD russian = MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT);
+  struct Case {
+    std::vector<std::pair<DWORD, std::string>> texts;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{{russian, "Доступ запрещён."}, {0, "Access denied."}},
+       "dorvik: не удалось создать \"b\": Доступ запрещён (5)"},
+      {{{0, "Access denied."}}, "dorvik: не удалось создать \"b\": Access denied (5)"},
+      {{}, "dorvik: не удалось создать \"b\": ошибка (5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Report report = RunProgram({"--utf8", "a", "b"}, [&c] {
+      os_doubles::UseUiLanguage(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+      os_doubles::UseSystemTexts(c.texts);
+      os_doubles::FailCreateDirectory(2, ERROR_ACCESS_DENIED, false);
+    });
+    EXPECT_EQ(1, report.status);
+    EXPECT_EQ(Lines({c.line}), report.Written(2));
+  }
 }
 
 TEST_F(ConsoleRunTest, NothingIsListedAfterAStop) {

@@ -66,6 +66,8 @@ struct Doubles {
   ConsoleOutput output;
   std::vector<std::pair<std::string, std::string>> environment;
   SHORT consoleColumns = 0;
+  LANGID uiLanguage = 0;
+  std::vector<std::pair<DWORD, std::string>> systemTexts;
 };
 
 Doubles& State() {
@@ -440,6 +442,58 @@ PHANDLER_ROUTINE ControlHandler() { return State().output.handler; }
 void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables) {
   State().environment = variables;
   os.GetEnvironmentVariableA = DoubleEnvironment;
+}
+
+// ---- the UI language and the system's texts ------------------------------------------
+
+namespace {
+
+const DWORD resourceLanguageNotFound = 15100;  // ERROR_RESOURCE_LANG_NOT_FOUND
+
+LANGID WINAPI DoubleUiLanguage() { return State().uiLanguage; }
+
+const std::string* SystemText(DWORD language) {
+  for (const auto& [known, text] : State().systemTexts)
+    if (known == language) return &text;
+  SetLastError(resourceLanguageNotFound);
+  return nullptr;
+}
+
+DWORD WINAPI DoubleFormatMessageA(DWORD, const void*, DWORD, DWORD language, LPSTR buffer, DWORD size,
+                                  va_list*) {
+  const std::string* text = SystemText(language);
+  if (text == nullptr) return 0;
+  std::string line = *text + "\r\n";
+  if (line.size() >= size) return 0;
+  line.copy(buffer, line.size());
+  buffer[line.size()] = 0;
+  return static_cast<DWORD>(line.size());
+}
+
+#ifdef _WIN32
+DWORD WINAPI DoubleFormatMessageW(DWORD, LPCVOID, DWORD, DWORD language, LPWSTR buffer, DWORD size,
+                                  va_list*) {
+  const std::string* text = SystemText(language);
+  if (text == nullptr) return 0;
+  std::string line = *text + "\r\n";
+  int units = MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, buffer, static_cast<int>(size));
+  return units > 0 ? static_cast<DWORD>(units - 1) : 0;
+}
+#endif
+
+}  // namespace
+
+void UseUiLanguage(LANGID language) {
+  State().uiLanguage = language;
+  os.GetUserDefaultUILanguage = DoubleUiLanguage;
+}
+
+void UseSystemTexts(const std::vector<std::pair<DWORD, std::string>>& texts) {
+  State().systemTexts = texts;
+  os.FormatMessageA = DoubleFormatMessageA;
+#ifdef _WIN32
+  os.FormatMessageW = DoubleFormatMessageW;
+#endif
 }
 
 // ---- A kill after the Nth call on files --------------------------------------------

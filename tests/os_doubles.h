@@ -83,6 +83,13 @@ PHANDLER_ROUTINE ControlHandler();
 // GetEnvironmentVariableA: only these variables are set.
 void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& variables);
 
+// GetUserDefaultUILanguage: this language.
+void UseUiLanguage(LANGID language);
+// The system's texts (FormatMessageA, and FormatMessageW on Windows): for any code, the
+// UTF-8 text of the language asked for (0: the system's own choice), ending in CR LF as
+// the system's do; a language not among them fails, as a missing resource does.
+void UseSystemTexts(const std::vector<std::pair<DWORD, std::string>>& texts);
+
 // The system's own calls back in the table; counts, names and queues forgotten.
 void Reset();
 

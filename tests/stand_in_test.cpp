@@ -104,4 +104,53 @@ TEST_F(StandIn, TheTemporaryFolderEndsWithItsSeparator) {
   EXPECT_EQ(std::string("C:\\tmp\\deep\\"), std::string(path, length));
 }
 
+// The UI language is the locale's, taken from the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty, as POSIX orders them.
+TEST_F(StandIn, TheUiLanguageIsTheLocales) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    WORD primary;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "ru_RU.UTF-8", LANG_RUSSIAN},
+      {nullptr, nullptr, "ru", LANG_RUSSIAN},
+      {nullptr, nullptr, "ru@latin", LANG_RUSSIAN},
+      {nullptr, nullptr, "rue_UA", LANG_ENGLISH},  // another language whose name begins so
+      {nullptr, nullptr, "de_DE.UTF-8", LANG_ENGLISH},
+      {nullptr, nullptr, nullptr, LANG_ENGLISH},
+      {"C.UTF-8", nullptr, "ru_RU.UTF-8", LANG_ENGLISH},
+      {"", "ru_RU.UTF-8", "en_US.UTF-8", LANG_RUSSIAN},
+      {nullptr, "", "ru_RU.UTF-8", LANG_RUSSIAN},
+  };
+  const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::string kept[3];
+  bool set[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    set[i] = value != nullptr;
+    kept[i] = set[i] ? value : "";
+  }
+  for (const Case& c : cases) {
+    const char* values[] = {c.all, c.messages, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] != nullptr)
+        setenv(names[i], values[i], 1);
+      else
+        unsetenv(names[i]);
+    }
+    LANGID language = os.GetUserDefaultUILanguage();
+    EXPECT_EQ(PRIMARYLANGID(language), c.primary)
+        << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+    EXPECT_EQ(language >> 10, SUBLANG_DEFAULT);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (set[i])
+      setenv(names[i], kept[i].c_str(), 1);
+    else
+      unsetenv(names[i]);
+  }
+}
+
 }  // namespace
