@@ -70,6 +70,26 @@ bool MakeText(WorkText* work, bool* cutShort) {
   return !request.stop;
 }
 
+// Makes (or lists, or counts) the texts of -f's file, all of them one request, as the
+// paths of one pattern are, so that a line costs about what a path does; false when the
+// run is to stop. A stop after a file's last text is taken for one before the texts it did
+// not reach.
+bool MakeFileTexts(bool* readFailed) {
+  Request request;
+  SetConsoleHooks(&request, &run);
+  StartRequest(&request, 0);
+  while (NextFromFile(options.upper, options.capital, &fromLine, readFailed)) {
+    if (options.action == ActionCount) {
+      CountText(&fromLine);
+      continue;
+    }
+    TakeJudgedText(&request, &fromLine);
+    if (request.stop) break;
+  }
+  run.pathsBefore += request.pathsDone;
+  return !request.stop;
+}
+
 // What the run has done: "N folders made", or "N paths listed"; nothing for counts.
 void AddDone() {
   if (options.action == ActionCount) return;
@@ -130,14 +150,8 @@ int MakeAll(uint64_t total) {
     }
   }
   bool readFailed = false;
-  while (!stopped && options.fromFile != nullptr &&
-         NextFromFile(options.upper, options.capital, &fromLine, &readFailed)) {
-    if (options.action == ActionCount) {
-      CountText(&fromLine);
-      continue;
-    }
-    // A stop after a file's last text is taken for one before the texts it did not reach.
-    stopped = !MakeText(&fromLine, &cutShort);
+  if (!stopped && options.fromFile != nullptr) {
+    stopped = !MakeFileTexts(&readFailed);
     cutShort = cutShort || stopped;
   }
   if (readFailed) ++run.failures;

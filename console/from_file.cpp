@@ -118,10 +118,9 @@ LineRead NextTextLine() {
 // each byte in the ANSI code page; false, with the reason, when it cannot be read.
 bool ReadLineText() {
   size_t length = std::strlen(from.line);
-  TextFault fault;
-  if (IsUtf8(from.line, length)) {
-    fault = ReadUtf8Text(from.line, length, from.text, sizeof from.text);
-  } else {
+  // Read once: bytes that are not UTF-8 are the one fault of a line without a zero.
+  TextFault fault = ReadUtf8Text(from.line, length, from.text, sizeof from.text);
+  if (fault.reading == TextNotUtf8) {
     int units = os.MultiByteToWideChar(CP_ACP, 0, from.line, static_cast<int>(length), from.wide,
                                        static_cast<int>(sizeof from.wide / sizeof from.wide[0]));
     fault = ReadUtf16Text(from.wide, units > 0 ? static_cast<size_t>(units) : 0, from.text,

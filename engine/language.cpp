@@ -60,10 +60,37 @@ bool NamesNothing(const WorkText* work) {
   return true;
 }
 
+// The common text, one plain name: no brace, semicolon or double quote, no name case to
+// apply, and at most maxTextCharacters bytes, so that it fits in either text unit. Read in
+// one pass into `work` as the whole judgement would read it; false for any other text
+// (one that names nothing included), which is left to the whole judgement.
+bool ReadPlainName(const char* typed, WorkText* work) {
+  bool namesSomething = false;
+  const char* c = typed;
+  for (;; ++c) {
+    unsigned char byte = static_cast<unsigned char>(*c);
+    // Digits and letters, the most of a name, first; then the rest below '0' or above 'z'.
+    if (byte >= '0' && byte < '{' && byte != ';' && byte != '\\') {
+      namesSomething = true;
+      continue;
+    }
+    if (byte == 0) break;
+    if (byte == '{' || byte == '}' || byte == ';' || byte == '"') return false;
+    if (byte != ' ' && byte != '\\' && byte != '/') namesSomething = true;
+  }
+  size_t length = static_cast<size_t>(c - typed);
+  if (length > maxTextCharacters || !namesSomething) return false;
+  std::memcpy(work->text, typed, length + 1);
+  work->literal = false;
+  work->paths = 1;
+  return true;
+}
+
 }  // namespace
 
 TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
                            WorkText* work) {
+  if (!upper && !capital && ReadPlainName(typed, work)) return TextAccepted;
   TextVerdict braces = ScanBraces(typed);
   if (braces != TextAccepted) return braces;
   char text[typedTextSize];
@@ -79,6 +106,10 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
 
 void MakeJudgedText(Request* request, WorkText* work) {
   StartRequest(request, work->paths);
+  TakeJudgedText(request, work);
+}
+
+void TakeJudgedText(Request* request, WorkText* work) {
   if (work->literal)
     TakePath(request, work->text, std::strlen(work->text));
   else

@@ -54,6 +54,10 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
 // is set up anew. The text is cut in place while it is made, and restored.
 void MakeJudgedText(Request* request, WorkText* work);
 
+// The same within a request already under way (one for all the texts of a file): its
+// counts, its clock and the folders it knows go on from the texts before.
+void TakeJudgedText(Request* request, WorkText* work);
+
 // Judges the typed text (in the code page `request->oemNames` gives) and, when it is
 // accepted, makes its folders. The request's counts and first folder tell the rest.
 TextVerdict MakeFolders(Request* request, const char* typed, bool upper, bool capital);

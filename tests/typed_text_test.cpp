@@ -68,6 +68,24 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
   }
 }
 
+// A plain name is read in one pass; with a name case asked for, a text without letters
+// takes the whole judgement and must come out the same.
+TEST(JudgeTypedText, APlainNameAsTheWholeJudgementReadsIt) {
+  const std::string texts[] = {"0\\1/2 3", "-", ". ", " \\/", "", "1;2", "\"12\"", "{1-2}",
+                               "1}", std::string(259, '7'), std::string(260, '7'),
+                               std::string(258, '7') + ";"};
+  for (const std::string& typed : texts) {
+    WorkText plain = {};
+    WorkText whole = {};
+    TextVerdict verdict = JudgeTypedText(typed.c_str(), false, false, true, &plain);
+    EXPECT_EQ(verdict, JudgeTypedText(typed.c_str(), true, false, true, &whole)) << typed;
+    if (verdict != TextAccepted) continue;
+    EXPECT_STREQ(whole.text, plain.text) << typed;
+    EXPECT_EQ(whole.literal, plain.literal) << typed;
+    EXPECT_EQ(whole.paths, plain.paths) << typed;
+  }
+}
+
 TEST(JudgeTypedText, CasesOnlyATextWithoutCapitals) {
   WorkText work = {};
   ASSERT_EQ(TextAccepted, JudgeTypedText("new;folder", true, false, true, &work));
