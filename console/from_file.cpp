@@ -26,10 +26,11 @@ struct FromFile {
   char line[maxFileLine + 1];
   WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
   char text[3 * maxFileLine + 1];
+  const char* typed;  // the line's text: the line itself when it is UTF-8, else text
   char reason[256];
 };
 
-FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
+FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, nullptr, {}};
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
@@ -114,13 +115,15 @@ LineRead NextTextLine() {
   }
 }
 
-// The line as a text of the program, in from.text: UTF-8 as it is when it is UTF-8, else
+// The line as a text of the program, at from.typed: UTF-8 as it is when it is UTF-8, else
 // each byte in the ANSI code page; false, with the reason, when it cannot be read.
 bool ReadLineText() {
   size_t length = std::strlen(from.line);
+  from.typed = from.line;
   // Read once: bytes that are not UTF-8 are the one fault of a line without a zero.
-  TextFault fault = ReadUtf8Text(from.line, length, from.text, sizeof from.text);
+  TextFault fault = CheckUtf8Text(from.line, length);
   if (fault.reading == TextNotUtf8) {
+    from.typed = from.text;
     int units = os.MultiByteToWideChar(CP_ACP, 0, from.line, static_cast<int>(length), from.wide,
                                        static_cast<int>(sizeof from.wide / sizeof from.wide[0]));
     fault = ReadUtf16Text(from.wide, units > 0 ? static_cast<size_t>(units) : 0, from.text,
@@ -134,7 +137,7 @@ bool ReadLineText() {
 // The line's text judged into `work`; null when accepted, else the reason it is refused.
 const char* JudgeLine(bool upper, bool capital, WorkText* work) {
   if (!ReadLineText()) return from.reason;
-  return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
+  return VerdictReason(JudgeTypedText(from.typed, upper, capital, false, work));
 }
 
 }  // namespace
@@ -164,7 +167,7 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
         read == LineReadTooLong ? "too long: a folder path holds at most 259 characters"
                                 : JudgeLine(upper, capital, &work);
     if (reason != nullptr) {
-      WriteRefusal(read == LineReadTooLong ? from.line : from.text, reason, from.shown,
+      WriteRefusal(read == LineReadTooLong ? from.line : from.typed, reason, from.shown,
                    from.file.lineNumber);
       status = exitRefused;
       continue;

@@ -47,6 +47,7 @@ bool ReadForm(const char* typed, WorkText* work) {
            AppendText(work->text, sizeof work->text, typed) &&
            AppendText(work->text, sizeof work->text, "}");
   }
+  work->literal = std::strchr(typed, '{') == nullptr;  // a single name
   return CopyText(work->text, sizeof work->text, typed);
 }
 
@@ -60,6 +61,25 @@ bool NamesNothing(const WorkText* work) {
   return true;
 }
 
+// What a byte is to a plain name (below): a part of one, a space or separator, which
+// alone would name nothing, or a byte the one pass stops at (the end, and the bytes that
+// make a text something else: braces, a semicolon, a double quote).
+enum PlainByte : unsigned char { PlainPart, PlainBlank, PlainStop };
+
+struct PlainBytes {
+  PlainByte kind[256];
+};
+
+constexpr PlainBytes ReadPlainBytes() {
+  PlainBytes bytes = {};
+  bytes.kind[0] = PlainStop;
+  for (const char* c = "{};\""; *c != 0; ++c) bytes.kind[static_cast<unsigned char>(*c)] = PlainStop;
+  for (const char* c = " \\/"; *c != 0; ++c) bytes.kind[static_cast<unsigned char>(*c)] = PlainBlank;
+  return bytes;
+}
+
+constexpr PlainBytes plainBytes = ReadPlainBytes();
+
 // The common text, one plain name: no brace, semicolon or double quote, no name case to
 // apply, and at most maxTextCharacters bytes, so that it fits in either text unit. Read in
 // one pass into `work` as the whole judgement would read it; false for any other text
@@ -68,20 +88,17 @@ bool ReadPlainName(const char* typed, WorkText* work) {
   bool namesSomething = false;
   const char* c = typed;
   for (;; ++c) {
-    unsigned char byte = static_cast<unsigned char>(*c);
-    // Digits and letters, the most of a name, first; then the rest below '0' or above 'z'.
-    if (byte >= '0' && byte < '{' && byte != ';' && byte != '\\') {
+    PlainByte kind = plainBytes.kind[static_cast<unsigned char>(*c)];
+    if (kind == PlainPart) {
       namesSomething = true;
-      continue;
+    } else if (kind == PlainStop) {
+      break;
     }
-    if (byte == 0) break;
-    if (byte == '{' || byte == '}' || byte == ';' || byte == '"') return false;
-    if (byte != ' ' && byte != '\\' && byte != '/') namesSomething = true;
   }
   size_t length = static_cast<size_t>(c - typed);
-  if (length > maxTextCharacters || !namesSomething) return false;
+  if (*c != 0 || length > maxTextCharacters || !namesSomething) return false;
   std::memcpy(work->text, typed, length + 1);
-  work->literal = false;
+  work->literal = true;
   work->paths = 1;
   return true;
 }

@@ -34,8 +34,9 @@ enum TextVerdict {
   TextVerdictCount
 };
 
-// What a typed text stands for: the work text, whether it is one literal path, and how
-// many paths it names, at most (saturating at the largest 64-bit number).
+// What a typed text stands for: the work text, whether it is one literal path (a quoted
+// name, or a text without a group), and how many paths it names, at most (saturating at
+// the largest 64-bit number).
 struct WorkText {
   char text[workTextSize];
   bool literal;

@@ -38,7 +38,7 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
       {"a;b;c", TextAccepted, "{a;b;c}", false, 3},
       {"a;b{1-2}", TextAccepted, "a;b{1-2}", false, 2},
       {"\"x{1-3}\"", TextAccepted, "x{1-3}", true, 1},
-      {longest.c_str(), TextAccepted, longest.c_str(), false, 1},
+      {longest.c_str(), TextAccepted, longest.c_str(), true, 1},
       {quotedLongest.c_str(), TextAccepted, longest.c_str(), true, 1},
       {tooLong.c_str(), TextTooLong},
       {listTooLong.c_str(), TextTooLong},  // its braces take two more
@@ -54,7 +54,7 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
       {"\" \\ \"", TextNamesNothing},
       {"\";\"", TextAccepted, ";", true, 1},  // a quoted semicolon is a name
       {"{-}", TextAccepted, "{-}", false, 1},   // a hyphen is a name
-      {". ", TextAccepted, ". ", false, 1},
+      {". ", TextAccepted, ". ", true, 1},  // a single name is one path as it stands
   };
   for (const Case& c : cases) {
     WorkText work = {};
