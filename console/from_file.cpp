@@ -1,5 +1,6 @@
 #include "from_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console.h"
@@ -115,13 +116,28 @@ LineRead NextTextLine() {
   }
 }
 
+// How many bytes from the start of `line` (terminated within its `size`) are ASCII
+// characters, 1 to 0x7F: four at a time while they fit (a byte of 0 or above 0x7F sets a
+// high bit in the test), then one by one.
+size_t AsciiSpan(const char* line, size_t size) {
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= size; at += 4) {
+    std::memcpy(&four, line + at, 4);
+    if (((four | (four - 0x01010101u)) & 0x80808080u) != 0) break;
+  }
+  while (static_cast<unsigned char>(line[at]) - 1u < 0x7Fu) ++at;
+  return at;
+}
+
 // The line as a text of the program, at from.typed: UTF-8 as it is when it is UTF-8, else
 // each byte in the ANSI code page; false, with the reason, when it cannot be read.
 bool ReadLineText() {
-  size_t length = std::strlen(from.line);
   from.typed = from.line;
+  size_t ascii = AsciiSpan(from.line, sizeof from.line);
+  if (from.line[ascii] == 0) return true;  // ASCII throughout, as most lines are
+  size_t length = ascii + std::strlen(from.line + ascii);
   // Read once: bytes that are not UTF-8 are the one fault of a line without a zero.
-  TextFault fault = CheckUtf8Text(from.line, length);
+  TextFault fault = CheckUtf8Text(from.line + ascii, length - ascii);
   if (fault.reading == TextNotUtf8) {
     from.typed = from.text;
     int units = os.MultiByteToWideChar(CP_ACP, 0, from.line, static_cast<int>(length), from.wide,

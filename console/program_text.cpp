@@ -33,20 +33,6 @@ TextFault ReadUtf16Text(const WCHAR* units, size_t count, char* text, size_t siz
 TextFault CheckUtf8Text(const char* bytes, size_t length) {
   uint32_t point;
   for (size_t at = 0; at < length;) {
-    // Most texts are ASCII throughout: four bytes of 1 to 0x7F, each a character of its
-    // own, are taken at once (a byte of 0 or above 0x7F sets a high bit here).
-    uint32_t four;
-    if (length - at >= 4) {
-      std::memcpy(&four, bytes + at, 4);
-      if (((four | (four - 0x01010101u)) & 0x80808080u) == 0) {
-        at += 4;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(bytes[at]) - 1u < 0x7Fu) {
-      ++at;
-      continue;
-    }
     size_t taken = DecodeUtf8(bytes + at, length - at, &point);
     if (taken == 0) return Fault(TextNotUtf8, static_cast<unsigned char>(bytes[at]));
     if (point == 0) return Fault(TextHasZero, 0);

@@ -50,27 +50,4 @@ TEST(ProgramText, Utf8IsCheckedAndRefusedInWords) {
   EXPECT_EQ(ReadUtf8Text("\xC0\xAF", 2, text, sizeof text).reading, TextNotUtf8);  // overlong
 }
 
-// ASCII is taken four bytes at once: a zero, a stray continuation byte or a character
-// beyond ASCII is still found at every place of the four, and after them.
-TEST(ProgramText, Utf8CheckFindsEachByteWhereverItStands) {
-  struct Case {
-    std::string inserted;
-    TextReading reading;
-    uint32_t code;
-  };
-  const Case cases[] = {{std::string(1, '\0'), TextHasZero, 0},
-                        {"\x80", TextNotUtf8, 0x80},
-                        {"\x7F", TextRead, 0},
-                        {"\xD0\xB6", TextRead, 0},
-                        {"\xD0", TextNotUtf8, 0xD0}};
-  for (const Case& c : cases) {
-    for (size_t at = 0; at <= 9; ++at) {
-      std::string bytes = std::string(at, 'a') + c.inserted + std::string(9 - at, 'b');
-      TextFault fault = CheckUtf8Text(bytes.data(), bytes.size());
-      EXPECT_EQ(fault.reading, c.reading) << at;
-      EXPECT_EQ(fault.code, c.code) << at;
-    }
-  }
-}
-
 }  // namespace
