@@ -88,12 +88,10 @@ bool ReadPlainName(const char* typed, WorkText* work) {
   bool namesSomething = false;
   const char* c = typed;
   for (;; ++c) {
-    PlainByte kind = plainBytes.kind[static_cast<unsigned char>(*c)];
-    if (kind == PlainPart) {
-      namesSomething = true;
-    } else if (kind == PlainStop) {
-      break;
-    }
+    const char* part = c;
+    while (plainBytes.kind[static_cast<unsigned char>(*c)] == PlainPart) ++c;
+    if (c != part) namesSomething = true;
+    if (plainBytes.kind[static_cast<unsigned char>(*c)] == PlainStop) break;
   }
   size_t length = static_cast<size_t>(c - typed);
   if (*c != 0 || length > maxTextCharacters || !namesSomething) return false;
