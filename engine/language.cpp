@@ -86,19 +86,22 @@ constexpr PlainBytes plainBytes = ReadPlainBytes();
 // (one that names nothing included), which is left to the whole judgement.
 bool ReadPlainName(const char* typed, WorkText* work) {
   bool namesSomething = false;
-  const char* c = typed;
-  for (;; ++c) {
-    const char* part = c;
-    while (plainBytes.kind[static_cast<unsigned char>(*c)] == PlainPart) ++c;
-    if (c != part) namesSomething = true;
-    if (plainBytes.kind[static_cast<unsigned char>(*c)] == PlainStop) break;
+  // Copied as it is read (a copy of a length found first costs more for so few bytes).
+  for (size_t length = 0; length <= maxTextCharacters; ++length) {
+    unsigned char byte = static_cast<unsigned char>(typed[length]);
+    work->text[length] = static_cast<char>(byte);
+    PlainByte kind = plainBytes.kind[byte];
+    if (kind == PlainPart) {
+      namesSomething = true;
+      continue;
+    }
+    if (kind == PlainBlank) continue;
+    if (byte != 0 || !namesSomething) return false;
+    work->literal = true;
+    work->paths = 1;
+    return true;
   }
-  size_t length = static_cast<size_t>(c - typed);
-  if (*c != 0 || length > maxTextCharacters || !namesSomething) return false;
-  std::memcpy(work->text, typed, length + 1);
-  work->literal = true;
-  work->paths = 1;
-  return true;
+  return false;
 }
 
 }  // namespace
