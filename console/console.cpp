@@ -79,11 +79,11 @@ bool MakeText(WorkText* work, bool* cutShort) {
 // paths of one pattern are, so that a line costs about what a path does; false when the
 // run is to stop. A stop after a file's last text is taken for one before the texts it did
 // not reach.
-bool MakeFileTexts(bool* readFailed) {
+bool MakeFileTexts(FromFileStop* fileStop) {
   Request request;
   SetConsoleHooks(&request, &run);
   StartRequest(&request, 0);
-  while (NextFromFile(options.upper, options.capital, &fromLine, readFailed)) {
+  while (NextFromFile(options.upper, options.capital, &fromLine, fileStop)) {
     if (options.action == ActionCount) {
       CountText(&fromLine);
       continue;
@@ -187,9 +187,9 @@ int MakeAll(uint64_t total) {
       break;
     }
   }
-  bool readFailed = false;
+  FromFileStop fileStop = FromFileDone;
   if (!stopped && options.fromFile != nullptr) {
-    stopped = !MakeFileTexts(&readFailed);
+    stopped = !MakeFileTexts(&fileStop);
     cutShort = cutShort || stopped;
   }
   if (!stopped && options.tree != nullptr) {
@@ -198,7 +198,7 @@ int MakeAll(uint64_t total) {
     else
       stopped = !MakeOutline(&run, &cutShort);
   }
-  if (readFailed) ++run.failures;
+  if (fileStop == FromFileFailed) ++run.failures;
   ClearProgress();
   FlushOutput();
   if (run.outputLost || OutputFailed(StandardOutput)) {
@@ -207,6 +207,10 @@ int MakeAll(uint64_t total) {
   }
   if (run.journalLost) {
     WriteStopLine("the journal takes no more", cutShort);
+    return exitFailures;
+  }
+  if (fileStop == FromFileChanged) {
+    WriteStopLine(FromFileChange(), true);
     return exitFailures;
   }
   // A stop key pressed after the last poll ends the run as well, with nothing cut.
