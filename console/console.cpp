@@ -76,7 +76,7 @@ bool MakeText(WorkText* work, bool* cutShort) {
 }
 
 // Makes (or lists, or counts) the texts of -f's file, all of them one request, as the
-// paths of one pattern are, so that a line costs about what a path does; false when the
+// paths of one pattern are, so that no line pays for a request's setup; false when the
 // run is to stop. A stop after a file's last text is taken for one before the texts it did
 // not reach.
 bool MakeFileTexts(FromFileStop* fileStop) {
