@@ -74,7 +74,7 @@ bool MakeText(WorkText* work, bool* cutShort) {
 void AddDone() {
   if (options.action == ActionCount) return;
   AddText(StandardError, "; ");
-  if (options.action == ActionList || options.dryRun)
+  if (options.action == ActionList || options.action == ActionDryRun)
     AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
   else
     AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
@@ -108,9 +108,8 @@ int EndDryRun() {
     }
     EndLine(StandardError);
   }
-  bool fails = run.fates[FateBlocked] > 0 || run.fates[FateInvalid] > 0 ||
-               (run.fates[FateExists] > 0 && !options.existOk);
-  return fails ? exitFailures : exitDone;
+  // The failures the run would count, counted as it counts them.
+  return run.failures > 0 ? exitFailures : exitDone;
 }
 
 int MakeAll(uint64_t total) {
@@ -156,7 +155,7 @@ int MakeAll(uint64_t total) {
     WriteStopLine(nullptr, cutShort);
     return exitStopped;
   }
-  if (options.dryRun) return EndDryRun();
+  if (options.action == ActionDryRun) return EndDryRun();
   return run.failures > 0 ? exitFailures : exitDone;
 }
 

@@ -111,7 +111,30 @@ bool IsRootPrefix(const char* path, size_t length) {
   return separators <= 1;
 }
 
+#ifdef DORVIK_UTF8_ENGINE
+namespace {
+
+// The path the front end read, walked in place of the text's.
+char readText[workTextSize + 8];
+
+}  // namespace
+
+// The front end's reading of each path, and the end of its walk, around the walk itself.
+void CreateTextPath(Request* request, char* path);
+
 void CreatePath(Request* request, char* path) {
+  char* walked = path;
+  if (request->readPath != nullptr && request->readPath(request, path, readText, sizeof readText))
+    walked = readText;
+  uint64_t done = request->pathsDone;
+  CreateTextPath(request, walked);
+  if (request->pathWalked != nullptr) request->pathWalked(request, path, request->pathsDone == done);
+}
+
+void CreateTextPath(Request* request, char* path) {
+#else
+void CreatePath(Request* request, char* path) {
+#endif
   request->currentPath = path;  // for the progress a poll may draw
   if (!MayGoOn(request)) {
     request->currentPath = nullptr;

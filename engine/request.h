@@ -35,6 +35,11 @@ typedef void (*FolderMadeHook)(Request* request, const char* name);
 typedef void (*ListPathHook)(Request* request, const char* path, size_t length);
 // Makes the one folder `path`: ERROR_SUCCESS, or the Win32 code of the failure.
 typedef DWORD (*CreateFolderHook)(Request* request, const char* path);
+// The path the text's `path` names, as the front end reads it, into `read` (of `size`
+// bytes), to be walked in its place; false to walk the path as it stands.
+typedef bool (*ReadPathHook)(Request* request, const char* path, char* read, size_t size);
+// Told that the walk of the text's `path` has ended; `stopped` when a stop cut it.
+typedef void (*PathWalkedHook)(Request* request, const char* path, bool stopped);
 
 // How often the poll hook may be called, in milliseconds.
 const DWORD pollInterval = 100;
@@ -53,6 +58,8 @@ struct Request {
   bool oemNames;                  // the texts and names are in the OEM code page, else ANSI
 #ifdef DORVIK_UTF8_ENGINE
   CreateFolderHook createFolder;  // may be null: CreateDirectoryA
+  ReadPathHook readPath;          // may be null
+  PathWalkedHook pathWalked;      // may be null
 #endif
 
   // The engine's part: set up by MakeFolders (or StartRequest) for each request.

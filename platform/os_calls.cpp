@@ -120,6 +120,7 @@ const OsCalls systemCalls = {
     CreateFileW,
     GetFullPathNameW,
     RemoveDirectoryW,
+    GetEnvironmentVariableW,
 #endif
     GetEnvironmentVariableA,
     GetCurrentProcess,

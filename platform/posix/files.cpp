@@ -356,14 +356,23 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
   return AttributesOf(refused, path, true);
 }
 
+// A folder of the drive as "C:\...", as GetFullPathNameA names it; outside the drive, the
+// POSIX path.
 DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
   char* folder = getcwd(nullptr, 0);
   if (folder == nullptr) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  std::u16string units = posix_parts::Utf16Of(folder);
+  std::string current = folder;
   free(folder);
+  std::vector<std::string> components;
+  if (CurrentFolderBelowRoot(components)) {
+    current = "C:";
+    for (const std::string& component : components) current += "\\" + component;
+    if (components.empty()) current += "\\";
+  }
+  std::u16string units = posix_parts::Utf16Of(current.c_str());
   if (units.size() + 1 > size) return static_cast<DWORD>(units.size() + 1);
   std::copy(units.begin(), units.end(), buffer);
   buffer[units.size()] = 0;
