@@ -50,11 +50,17 @@ bool HasReservedCharacter(const std::string& name) {
   return name.find_first_of("<>\"|?*") != std::string::npos;
 }
 
-// As Windows does: every component loses its trailing dots and spaces.
-std::string StripComponentEnds(const std::string& component) {
+// As Windows (and Wine) do: the last component loses its trailing dots and spaces; one
+// that a separator follows loses one trailing dot, and keeps its spaces.
+std::string StripComponentEnds(const std::string& component, bool last) {
   if (component == "." || component == "..") return component;
+  if (!last) return component.back() == '.' ? component.substr(0, component.size() - 1) : component;
   size_t end = component.find_last_not_of(". ");
   return end == std::string::npos ? std::string() : component.substr(0, end + 1);
+}
+
+bool EndsInSeparator(const std::string& name) {
+  return !name.empty() && (name.back() == '\\' || name.back() == '/');
 }
 
 bool CurrentFolderBelowRoot(std::vector<std::string>& components);
@@ -84,23 +90,28 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
     start = stop + 1;
   }
   while (components.size() > 1 && components.back().empty()) components.pop_back();
+  bool separatorLast = EndsInSeparator(rest);
+  std::vector<std::string> stripped;
+  for (size_t i = 0; i < components.size(); ++i) {
+    std::string component =
+        components[i].empty() ? std::string()
+                              : StripComponentEnds(components[i], i + 1 == components.size() && !separatorLast);
+    if (!component.empty()) stripped.push_back(component);
+  }
   // ".." is taken by the text, as Windows takes it, never above the drive's root: a
   // relative path that climbs is read from the current folder when it lies on the drive.
   std::vector<std::string> kept;
-  bool climbs = std::find(components.begin(), components.end(), "..") != components.end();
+  bool climbs = std::find(stripped.begin(), stripped.end(), "..") != stripped.end();
   if (climbs && !rooted && !DriveRoot().empty() && CurrentFolderBelowRoot(kept)) {
     rooted = true;
     root = DriveRoot().back() == '/' ? DriveRoot() : DriveRoot() + "/";
   }
-  for (const std::string& named : components) {
-    std::string component = StripComponentEnds(named);
-    if (component.empty()) continue;
-    if (component == ".." && climbs) {
-      if (!kept.empty() && kept.back() != "..") kept.pop_back();
-      else if (!rooted) kept.push_back(component);
-      continue;
+  for (const std::string& component : stripped) {
+    if (component == ".." && (!kept.empty() && kept.back() != "..")) {
+      kept.pop_back();
+    } else if (component != ".." || !rooted) {
+      kept.push_back(component);
     }
-    kept.push_back(component);
   }
   std::string joined;
   for (const std::string& component : kept) {
@@ -267,7 +278,8 @@ DWORD FullPathOf(const std::string& name, std::string& full) {
   if (rooted && DriveRoot().empty()) return ERROR_ACCESS_DENIED;
   std::vector<std::string> named = ComponentsOf(rest);
   for (size_t i = 0; i < named.size(); ++i) {
-    std::string component = StripComponentEnds(named[i]);
+    std::string component =
+        StripComponentEnds(named[i], i + 1 == named.size() && !EndsInSeparator(rest));
     if (component == "..") {
       if (!components.empty()) components.pop_back();
     } else if (!component.empty() && component != ".") {
