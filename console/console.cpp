@@ -11,6 +11,8 @@
 #include "language.h"
 #include "numbers.h"
 #include "options.h"
+#include "os_calls.h"
+#include "outline.h"
 #include "output.h"
 #include "text_buffers.h"
 #include "undo.h"
@@ -52,12 +54,15 @@ int CheckTexts(uint64_t* total) {
   return status;
 }
 
-// The count of a judged text; the saturated count says that it may be more.
-void CountText(const WorkText* work) {
-  AddNumber(StandardOutput, work->paths);
-  if (work->paths == UINT64_MAX) AddText(StandardOutput, " or more");
+// The count of a judged text, or of the outline; the saturated count says that it may be
+// more.
+void CountPaths(uint64_t paths) {
+  AddNumber(StandardOutput, paths);
+  if (paths == UINT64_MAX) AddText(StandardOutput, " or more");
   EndLine(StandardOutput);
 }
+
+void CountText(const WorkText* work) { CountPaths(work->paths); }
 
 // Makes (or lists) one judged text; false when the run is to stop, and then whether the
 // stop left some path of it not done.
@@ -112,6 +117,38 @@ int EndDryRun() {
   return run.failures > 0 ? exitFailures : exitDone;
 }
 
+// A run that took longer than this tells how long.
+const DWORD closingTimeShownAfter = 5000;  // milliseconds
+
+// The closing line after -v, or after a run that showed the progress line: "dorvik: 3,000
+// folders made, 2 could not be made, in 12.9 s" (paths listed for --list).
+void WriteClosingLine() {
+  if (options.quiet || options.action == ActionCount || options.action == ActionDryRun) return;
+  if (!options.verbose && !run.progressDrawn) return;
+  AddText(StandardError, "dorvik: ");
+  if (options.action == ActionList) {
+    AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
+  } else {
+    AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
+    if (run.notMade > 0) {
+      char count[32];
+      FormatCount(run.notMade, count, sizeof count);
+      AddText(StandardError, ", ");
+      AddText(StandardError, count);
+      AddText(StandardError, " could not be made");
+    }
+  }
+  DWORD took = os.GetTickCount() - run.startTick;
+  if (took > closingTimeShownAfter) {
+    AddText(StandardError, ", in ");
+    AddNumber(StandardError, took / 1000);
+    char tenth[3] = {'.', static_cast<char>('0' + took / 100 % 10), 0};
+    AddText(StandardError, tenth);
+    AddText(StandardError, " s");
+  }
+  EndLine(StandardError);
+}
+
 int MakeAll(uint64_t total) {
   StartRun(&run, &options);
   run.total = total;
@@ -123,7 +160,8 @@ int MakeAll(uint64_t total) {
       continue;
     }
     if (!MakeText(&judged[i], &cutShort)) {
-      cutShort = cutShort || i + 1 < options.textCount || options.fromFile != nullptr;
+      cutShort = cutShort || i + 1 < options.textCount || options.fromFile != nullptr ||
+                 options.tree != nullptr;
       stopped = true;
       break;
     }
@@ -138,6 +176,12 @@ int MakeAll(uint64_t total) {
     // A stop after a file's last text is taken for one before the texts it did not reach.
     stopped = !MakeText(&fromLine, &cutShort);
     cutShort = cutShort || stopped;
+  }
+  if (!stopped && options.tree != nullptr) {
+    if (options.action == ActionCount)
+      CountPaths(OutlinePaths());
+    else
+      stopped = !MakeOutline(&run, &cutShort);
   }
   if (readFailed) ++run.failures;
   ClearProgress();
@@ -156,6 +200,7 @@ int MakeAll(uint64_t total) {
     return exitStopped;
   }
   if (options.action == ActionDryRun) return EndDryRun();
+  WriteClosingLine();
   return run.failures > 0 ? exitFailures : exitDone;
 }
 
@@ -179,11 +224,19 @@ int Run(int count, const char* const* arguments) {
     int fileStatus = CheckFromFile(options.upper, options.capital, &total);
     if (fileStatus > status) status = fileStatus;
   }
+  if (options.tree != nullptr) {
+    int treeStatus = CheckOutline(options.tree, options.upper, options.capital, &total);
+    if (treeStatus > status) status = treeStatus;
+  }
   if (status != exitDone) return status;
-  if (options.journal != nullptr && !OpenJournal(options.journal)) return exitFailures;
+  if (options.journal != nullptr) {
+    status = OpenJournal(options.journal);
+    if (status != exitDone) return status;
+  }
   status = MakeAll(total);
   CloseJournal();
   CloseFromFile();
+  CloseOutline();
   return status;
 }
 

@@ -42,7 +42,20 @@ void WriteFailure(const char* name, DWORD code, const char* rule) {
   EndLine(StandardError);
 }
 
-DWORD CreateFolder(Request*, const char* path) { return CreateConsoleFolder(path); }
+// With a journal, its line goes before the folder is asked for; one that takes no more
+// stops the run, and a folder not asked for on its account is no failure.
+DWORD CreateFolder(Request* request, const char* path) {
+  if (!JournalOpen()) return CreateConsoleFolder(path);
+  bool asked = false;
+  bool lost = false;
+  DWORD code = MakeFolderWithJournal(path, CreateConsoleFolder, &asked, &lost);
+  if (lost) {
+    RunOf(request)->journalLost = true;
+    request->stop = true;
+  }
+  if (!asked) RunOf(request)->journalSkipped = true;
+  return code;
+}
 
 // Each path is walked as it is read, so that every folder is asked for by the name the
 // system will give it.
@@ -52,10 +65,15 @@ bool ReadConsolePath(Request*, const char* path, char* read, size_t size) {
 
 void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
+  if (run->journalSkipped) {
+    run->journalSkipped = false;
+    return;
+  }
   const char* rule = NameRuleReason();
   // As mkdir -p: an existing folder passes, an existing file does not.
   if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsExistingFolder(name)) return;
   ++run->failures;
+  ++run->notMade;
   if (!run->options->quiet) WriteFailure(name, code, rule);
 }
 
@@ -98,10 +116,6 @@ void CountTowardsStop(Request* request, uint64_t done) {
 void NoteFolderMade(Request* request, const char* name) {
   ConsoleRun* run = RunOf(request);
   ++run->foldersMade;
-  if (JournalOpen() && !NoteInJournal(MadeFolderFullPath())) {
-    run->journalLost = true;
-    request->stop = true;
-  }
   if (run->options->verbose) WritePathLine(request, name, std::strlen(name));
   CountTowardsStop(request, run->foldersMade);
 }

@@ -16,11 +16,13 @@ struct ConsoleRun {
   bool showProgress;
   uint64_t failures;     // failures that count: not an existing folder passed by --exist-ok
   uint64_t foldersMade;
+  uint64_t notMade;      // the failures that count, each a folder not made
   uint64_t pathsListed;
   uint64_t fates[4];     // with --dry-run, the paths of each fate (dry_run.h)
   bool stopped;          // a stop key, or the test hook, stopped the run
   bool outputLost;       // standard output took no more, which stops the run too
   bool journalLost;      // and so does a journal that takes no more
+  bool journalSkipped;   // the folder last asked for was not: its line could not be written
   // The progress line is the run's: the paths all its texts name, at most (saturating),
   // and those the texts before the current one have done.
   uint64_t total;

@@ -34,7 +34,6 @@ BaseFolder current;
 BaseFolder drive;  // another drive's current folder
 WCHAR fullPath[longPathUnits + longPrefixUnits];
 char readScratch[3 * longPathUnits + 8];
-char madeFullPath[3 * longPathUnits + 8];
 const char* lastReason = nullptr;
 
 bool IsSeparator(WCHAR unit) { return unit == '\\' || unit == '/'; }
@@ -349,13 +348,15 @@ DWORD BuildFullPath(const char* path, FolderPath* folder) {
   return ERROR_SUCCESS;
 }
 
-// The long form's full path in UTF-8, without its prefix: "\\?\UNC\" as "\\".
-void KeepMadeFullPath(const FolderPath* folder) {
+// The long form's full path in UTF-8, without its prefix ("\\?\UNC\" as "\\"), into
+// `full`; its length, or 0 when it does not fit.
+size_t FullPathInUtf8(const FolderPath* folder, char* full, size_t size) {
   const WCHAR* units = folder->longForm + longPrefixUnits;
   size_t length = folder->units - longPrefixUnits;
   size_t used = 0;
+  if (size == 0) return 0;
   if (length >= 4 && units[0] == 'U' && units[1] == 'N' && units[2] == 'C' && units[3] == '\\') {
-    madeFullPath[used++] = '\\';
+    full[used++] = '\\';
     units += 3;
     length -= 3;
   }
@@ -365,11 +366,12 @@ void KeepMadeFullPath(const FolderPath* folder) {
       point = JoinSurrogates(point, units[++at]);
     char bytes[4];
     size_t count = EncodeUtf8(point, bytes);
-    if (used + count + 1 > sizeof madeFullPath) break;
-    std::memcpy(madeFullPath + used, bytes, count);
+    if (used + count + 1 > size) return 0;
+    std::memcpy(full + used, bytes, count);
     used += count;
   }
-  madeFullPath[used] = 0;
+  full[used] = 0;
+  return used;
 }
 
 }  // namespace
@@ -393,11 +395,17 @@ DWORD CreateConsoleFolder(const char* path) {
     return os.GetLastError();
   }
   if (!os.CreateDirectoryW(folder.longForm, nullptr)) return os.GetLastError();
-  KeepMadeFullPath(&folder);
   return ERROR_SUCCESS;
 }
 
-const char* MadeFolderFullPath() { return madeFullPath; }
+size_t ReadFullPath(const char* path, char* full, size_t size) {
+  FolderPath folder;
+  DWORD code = BuildFullPath(path, &folder);
+  size_t length = code == ERROR_SUCCESS ? FullPathInUtf8(&folder, full, size) : 0;
+  if (code == ERROR_SUCCESS && length == 0) code = ERROR_FILENAME_EXCED_RANGE;
+  if (length == 0) os.SetLastError(code);
+  return length;
+}
 
 bool IsExistingFolder(const char* path) {
   FolderPath folder;

@@ -36,9 +36,11 @@ DWORD ReadFolderPath(const char* path, FolderPath* folder);
 // root is never asked for: it exists (183) when the system finds it.
 DWORD CreateConsoleFolder(const char* path);
 
-// The full path, in UTF-8, of the folder the last successful CreateConsoleFolder made, as
-// the journal writes it: "C:\work\a", "\\server\share\a".
-const char* MadeFolderFullPath();
+// The full path, in UTF-8, of the folder `path` names, as CreateConsoleFolder makes it and
+// the journal names it ("C:\work\a", "\\server\share\a"), into `full` (of `size`
+// bytes): its length, or 0 with the last error (a name rule's code, or 206 when it does
+// not fit).
+size_t ReadFullPath(const char* path, char* full, size_t size);
 
 // Whether `path` names a folder that exists, read as CreateConsoleFolder reads it.
 bool IsExistingFolder(const char* path);

@@ -17,36 +17,52 @@ const char* const helpLines[] = {
     "  shot{01-50}\\raw    a group of ranges: shot01\\raw ... shot50\\raw",
     "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
     "  alpha;beta         a plain list: alpha, beta",
-    "  \"\\\"x{1-3}\\\"\"        in double quotes, one name as it stands: x{1-3}",
-    "  Фото{а-в}          any script, and ranges of its letters: Фотоа, Фотоб, Фотов",
+    "  \"\\\"x{1-3}\\\"\"       in double quotes, one name as it stands: x{1-3}",
+    // Left out where the output's code page cannot show it.
+    "  Фото{а-в}          any script, ranges of its letters: Фотоа, Фотоб, Фотов",
     "",
-    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as deep",
-    "as the system allows. Names Windows keeps for devices (CON, NUL, COM1, ...) are",
-    "refused; trailing dots and spaces of a name are dropped.",
+    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as",
+    "deep as the system allows. Names Windows keeps for devices (CON, NUL, COM1,",
+    "...) are refused; trailing dots and spaces of a name are dropped.",
+    "",
+    "An outline (-t FILE) is made into a tree: a line indented deeper than the line",
+    "above it is made in each folder that line names. For example (each line of the",
+    "outline, then the paths it names):",
+    "",
+    "  shot{01-50}        shot01 ... shot50",
+    "    raw              shot01\\raw ... shot50\\raw",
+    "    edit             shot01\\edit ... shot50\\edit",
+    "      v{1-3}         shot01\\edit\\v1 ... shot50\\edit\\v3",
+    "  notes              notes",
+    "",
+    "Made depth first: shot01, shot01\\raw, shot01\\edit, shot01\\edit\\v1 ...",
     "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
     "  -n, --dry-run   make nothing; print what a real run would do with each path:",
-    "                  new, exists, blocked (a file in the way) or invalid, a tab, the",
-    "                  path; then the count of each on standard error",
+    "                  new, exists, blocked (a file in the way) or invalid, a tab,",
+    "                  the path; then the count of each on standard error",
     "  --count         print how many paths each text names, without expanding it",
     "  --exist-ok      a folder that exists already is no failure",
     "  --upper         names without a capital letter are made in capitals",
     "  --capital       names without a capital letter get one at each word",
-    "  --utf8          write to a file or a pipe in UTF-8, not in the console's code page",
-    "  -v, --verbose   print each folder made",
+    "  --utf8          write to a file or a pipe in UTF-8, not in the console's",
+    "                  code page",
+    "  -v, --verbose   print each folder made, and how many at the end",
     "  -q, --quiet     print no failures, only set the exit status",
     "  -0, --print0    with --list, -v or -n: a NUL after each path, not a line end",
     "  -f, --from FILE the texts of FILE too, one a line (- for standard input);",
     "                  a line beginning with # and a blank line are passed over",
+    "  -t, --tree FILE make the outline in FILE into a tree (above), after the",
+    "                  texts; - for standard input",
     "  --journal FILE  write the full path of each folder made into FILE",
     "  --undo FILE     remove the folders of the journal FILE that are still empty",
     "  --help, /?      print this help",
     "  --version       print the version",
     "  --              every argument after it is a text",
     "",
-    "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or bad",
-    "usage, 130 stopped by Ctrl+C or Ctrl+Break.",
+    "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or",
+    "bad usage, 130 stopped by Ctrl+C or Ctrl+Break.",
     "",
     "More in dorvik.txt, the manual that comes beside dorvik.exe.",
 };
@@ -105,6 +121,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
   if (Is(argument, "--journal")) value = &options->journal;
   else if (Is(argument, "--undo")) value = &options->undoFile;
   else if (Is(argument, "-f") || Is(argument, "--from")) value = &options->fromFile;
+  else if (Is(argument, "-t") || Is(argument, "--tree")) value = &options->tree;
   else return false;
   *missing = *i + 1 == count;
   *twice = *value != nullptr;
@@ -120,11 +137,15 @@ bool CheckCombinations(const ConsoleOptions* options) {
     if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
     if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
     if (options->fromFile != nullptr) return UsageError("--undo takes no text, not -f");
+    if (options->tree != nullptr) return UsageError("--undo takes no text, not --tree");
     return true;
   }
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
-  if (needsText && options->textCount == 0 && options->fromFile == nullptr)
+  if (needsText && options->textCount == 0 && options->fromFile == nullptr && options->tree == nullptr)
     return UsageError("no text given");
+  if (options->fromFile != nullptr && options->tree != nullptr &&
+      std::strcmp(options->fromFile, "-") == 0 && std::strcmp(options->tree, "-") == 0)
+    return UsageError("standard input holds either -f's texts or the outline, not both");
   if (options->journal != nullptr && options->action != ActionMake)
     return UsageError("--journal keeps the folders made, and --list, --count and -n make none");
   bool printsPaths =
@@ -189,6 +210,7 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
 
 void WriteHelp() {
   for (const char* line : helpLines) {
+    if (!HoldsName(StandardOutput, line, std::strlen(line))) continue;
     AddText(StandardOutput, line);
     EndLine(StandardOutput);
   }

@@ -111,6 +111,7 @@ const OsCalls systemCalls = {
     PeekConsoleInputA,
     ReadConsoleInputA,
     GetConsoleMode,
+    GetConsoleScreenBufferInfo,
     GetConsoleOutputCP,
     WriteFile,
     SetConsoleCtrlHandler,

@@ -58,6 +58,7 @@ struct OsCalls {
   BOOL(WINAPI* ReadConsoleInputA)(HANDLE input, INPUT_RECORD* records, DWORD length,
                                   LPDWORD read);
   BOOL(WINAPI* GetConsoleMode)(HANDLE handle, LPDWORD mode);
+  BOOL(WINAPI* GetConsoleScreenBufferInfo)(HANDLE output, PCONSOLE_SCREEN_BUFFER_INFO info);
   UINT(WINAPI* GetConsoleOutputCP)();
   BOOL(WINAPI* WriteFile)(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,
                           LPOVERLAPPED overlapped);

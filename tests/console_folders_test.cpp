@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -170,8 +171,8 @@ TEST_F(ConsoleFolders, ARootIsThereWithoutAsking) {
   EXPECT_TRUE(os_doubles::Calls().empty());
 }
 
-// The journal's line: the full path of the folder just made, without the long form.
-TEST_F(ConsoleFolders, TheFolderMadeIsNamedByItsFullPath) {
+// The journal's line: the full path of the folder, as it is made, without the long form.
+TEST_F(ConsoleFolders, AFolderIsNamedByItsFullPath) {
   struct Case {
     std::u16string folder;
     const char* path;
@@ -185,9 +186,16 @@ TEST_F(ConsoleFolders, TheFolderMadeIsNamedByItsFullPath) {
   };
   for (const Case& c : cases) {
     current = c.folder;
-    ASSERT_EQ(CreateConsoleFolder(c.path), static_cast<DWORD>(ERROR_SUCCESS)) << c.path;
-    EXPECT_STREQ(MadeFolderFullPath(), c.full) << c.path;
+    char full[64];
+    ASSERT_EQ(ReadFullPath(c.path, full, sizeof full), std::strlen(c.full)) << c.path;
+    EXPECT_STREQ(full, c.full) << c.path;
   }
+  current = u"C:\\work";
+  char full[16];
+  EXPECT_EQ(ReadFullPath("CON", full, sizeof full), 0u);
+  EXPECT_EQ(os.GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(ReadFullPath("a\\long name", full, sizeof full), 0u);
+  EXPECT_EQ(os.GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
 }
 
 #ifdef _WIN32
