@@ -98,11 +98,12 @@ size_t SlotOf(const std::vector<Key>& slots, const Key& key) {
 
 bool IsPlanned(const Key& key) { return !table.empty() && Same(table[SlotOf(table, key)], key); }
 
-// Grows by a third once seven-eighths full, so that it stays at least two-thirds full.
+// Grows by five sixteenths once seven eighths full, so that it stays at least two-thirds
+// full: 7/8 over 21/16.
 void Plan(const Key& key) {
   if (table.empty()) table.assign(firstSlots, Key());
   if ((planned + 1) * 8 > table.size() * 7) {
-    std::vector<Key> bigger(table.size() + table.size() / 3);
+    std::vector<Key> bigger(table.size() + table.size() * 5 / 16);
     for (const Key& old : table)
       if (!IsFree(old)) bigger[SlotOf(bigger, old)] = old;
     table.swap(bigger);

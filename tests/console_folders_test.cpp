@@ -212,3 +212,42 @@ TEST_F(ConsoleFolders, AnotherDriveStartsFromItsCurrentFolder) {
 #endif
 
 }  // namespace
+
+#include "dry_run.h"
+
+namespace {
+
+// Only the current folder is there.
+DWORD WINAPI OnlyTheCurrentFolder(LPCWSTR name) {
+  if (std::u16string(reinterpret_cast<const char16_t*>(name)) == u"\\\\?\\C:\\work")
+    return FILE_ATTRIBUTE_DIRECTORY;
+  os.SetLastError(ERROR_FILE_NOT_FOUND);
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+// The plan finds every folder it planned, in any letter case, however far its table grew,
+// and none it did not; a folder below one planned is planned too, below nothing it is not.
+TEST_F(ConsoleFolders, ThePlanKeepsEveryFolderItPlans) {
+  current = u"C:\\work";
+  os.GetFileAttributesW = OnlyTheCurrentFolder;
+  const int count = 20000;
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(PlanFolder(("f" + std::to_string(i)).c_str()), static_cast<DWORD>(ERROR_SUCCESS)) << i;
+  for (int i = 0; i < count; ++i) {
+    std::string twin = "F" + std::to_string(i) + ".";
+    ASSERT_EQ(PlanFolder(twin.c_str()), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << twin;
+    ASSERT_EQ(EndPathPlan(), FateExists);
+  }
+  EXPECT_FALSE(IsPlannedFolder(("f" + std::to_string(count)).c_str()));
+  EXPECT_EQ(PlanFolder("f7\\sub"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(EndPathPlan(), FateNew);
+  EXPECT_EQ(PlanFolder("none\\sub"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(EndPathPlan(), FateBlocked);
+  EXPECT_EQ(PlanFolder("f7\\CON"), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(EndPathPlan(), FateInvalid);
+  EXPECT_TRUE(os_doubles::Calls().empty());  // nothing made
+  EndPlan();
+  EXPECT_FALSE(IsPlannedFolder("f7"));
+}
+
+}  // namespace
