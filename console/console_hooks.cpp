@@ -238,9 +238,9 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->folderMade = planned ? PlanFolderMade : NoteFolderMade;
   request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
   request->oemNames = false;  // the texts are UTF-8
-  request->createFolder = planned ? PlanCreateFolder : CreateFolder;
-  request->readPath = ReadConsolePath;
-  request->pathWalked = planned ? PlanPathWalked : nullptr;
+  request->unitHooks.createFolder = planned ? PlanCreateFolder : CreateFolder;
+  request->unitHooks.readPath = ReadConsolePath;
+  request->unitHooks.pathWalked = planned ? PlanPathWalked : nullptr;
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

@@ -261,7 +261,7 @@ const char* Named(const char* relative) {
 }
 
 DWORD CreateBelow(Request* request, const char* relative) {
-  return walk.hooks.createFolder(request, Named(relative));
+  return walk.hooks.unitHooks.createFolder(request, Named(relative));
 }
 
 void MadeBelow(Request* request, const char* relative) {
@@ -273,7 +273,7 @@ void FailedBelow(Request* request, const char* relative, DWORD code) {
 }
 
 void WalkedBelow(Request* request, const char* relative, bool stopped) {
-  walk.hooks.pathWalked(request, Named(relative), stopped);
+  walk.hooks.unitHooks.pathWalked(request, Named(relative), stopped);
 }
 
 // The console's progress counts the paths the outline has done, whichever request polls.
@@ -315,15 +315,15 @@ void SetLevelHooks(Level* level) {
   level->expand = walk.hooks;
   level->expand.listPath = TakeLinePath;
   level->expand.folderMade = nullptr;
-  level->expand.createFolder = nullptr;
+  level->expand.unitHooks.createFolder = nullptr;
   level->take = walk.hooks;
   level->take.reportFailure = FailedBelow;
   if (walk.hooks.folderMade != nullptr) level->take.folderMade = MadeBelow;
-  if (walk.hooks.createFolder != nullptr) level->take.createFolder = CreateBelow;
+  if (walk.hooks.unitHooks.createFolder != nullptr) level->take.unitHooks.createFolder = CreateBelow;
   // The level's part is walked as it stands: the folder call reads each folder whole,
   // below its parents.
-  level->take.readPath = nullptr;
-  if (walk.hooks.pathWalked != nullptr) level->take.pathWalked = WalkedBelow;
+  level->take.unitHooks.readPath = nullptr;
+  if (walk.hooks.unitHooks.pathWalked != nullptr) level->take.unitHooks.pathWalked = WalkedBelow;
   if (walk.hooks.poll != nullptr) level->expand.poll = level->take.poll = PollWalk;
 }
 

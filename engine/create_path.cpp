@@ -16,18 +16,6 @@ void RememberFirst(Request* request, const char* created) {
   if (request->folderMade) request->folderMade(request, created);
 }
 
-#ifdef DORVIK_UTF8_ENGINE
-// Asks for the one folder through the front end's hook, else as the plug-in does; false
-// with the code of the failure as the thread's last error.
-bool MakeOneFolder(Request* request, const char* path) {
-  if (request->createFolder == nullptr) return os.CreateDirectoryA(path, nullptr) != 0;
-  DWORD code = request->createFolder(request, path);
-  if (code == ERROR_SUCCESS) return true;
-  os.SetLastError(code);
-  return false;
-}
-#endif
-
 // How one walk of a path ended.
 enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 
@@ -39,12 +27,9 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool parentSkipped) {
   if (request->stop) return WalkStopped;
   bool exists = true;
-  // The plug-in's call stands here itself, so that its stack stays as it was in every build.
-#ifdef DORVIK_UTF8_ENGINE
-  if (MakeOneFolder(request, path)) {
-#else
-  if (os.CreateDirectoryA(path, nullptr)) {
-#endif
+  // The unit's folder call is inline: the plug-in's call stands here itself, so that its
+  // stack stays as it was.
+  if (text_unit::MakeOneFolder(request, path)) {
     RememberFirst(request, path);
   } else {
     DWORD code = os.GetLastError();
@@ -111,33 +96,14 @@ bool IsRootPrefix(const char* path, size_t length) {
   return separators <= 1;
 }
 
-#ifdef DORVIK_UTF8_ENGINE
-namespace {
-
-// The path the front end read, walked in place of the text's.
-char readText[workTextSize + 8];
-
-}  // namespace
-
-// The front end's reading of each path, and the end of its walk, around the walk itself.
-void CreateTextPath(Request* request, char* path);
-
 void CreatePath(Request* request, char* path) {
-  char* walked = path;
-  if (request->readPath != nullptr && request->readPath(request, path, readText, sizeof readText))
-    walked = readText;
-  uint64_t done = request->pathsDone;
-  CreateTextPath(request, walked);
-  if (request->pathWalked != nullptr) request->pathWalked(request, path, request->pathsDone == done);
-}
-
-void CreateTextPath(Request* request, char* path) {
-#else
-void CreatePath(Request* request, char* path) {
-#endif
+  // The unit's reading of the path, which is walked in its place (the text itself in the
+  // OEM unit); inline, as is the end of the walk told below.
+  path = text_unit::PathToWalk(request, path);
   request->currentPath = path;  // for the progress a poll may draw
   if (!MayGoOn(request)) {
     request->currentPath = nullptr;
+    text_unit::EndOfWalk(request);
     return;
   }
   size_t length = 0;
@@ -157,4 +123,5 @@ void CreatePath(Request* request, char* path) {
   }
   request->currentPath = nullptr;
   if (!stopped) ++request->pathsDone;
+  text_unit::EndOfWalk(request);
 }
