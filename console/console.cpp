@@ -99,7 +99,7 @@ bool MakeFileTexts(FromFileStop* fileStop) {
 void AddDone() {
   if (options.action == ActionCount) return;
   AddText(StandardError, "; ");
-  if (options.action == ActionList || options.dryRun)
+  if (options.action == ActionList || options.action == ActionDryRun)
     AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
   else
     AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
@@ -133,9 +133,8 @@ int EndDryRun() {
     }
     EndLine(StandardError);
   }
-  bool fails = run.fates[FateBlocked] > 0 || run.fates[FateInvalid] > 0 ||
-               (run.fates[FateExists] > 0 && !options.existOk);
-  return fails ? exitFailures : exitDone;
+  // The failures the run would count, counted as it counts them.
+  return run.failures > 0 ? exitFailures : exitDone;
 }
 
 // A run that took longer than this tells how long.
@@ -144,7 +143,7 @@ const DWORD closingTimeShownAfter = 5000;  // milliseconds
 // The closing line after -v, or after a run that showed the progress line: "dorvik: 3,000
 // folders made, 2 could not be made, in 12.9 s" (paths listed for --list).
 void WriteClosingLine() {
-  if (options.quiet || options.action == ActionCount || options.dryRun) return;
+  if (options.quiet || options.action == ActionCount || options.action == ActionDryRun) return;
   if (!options.verbose && !run.progressDrawn) return;
   AddText(StandardError, "dorvik: ");
   if (options.action == ActionList) {
@@ -218,7 +217,7 @@ int MakeAll(uint64_t total) {
     WriteStopLine(nullptr, cutShort);
     return exitStopped;
   }
-  if (options.dryRun) return EndDryRun();
+  if (options.action == ActionDryRun) return EndDryRun();
   WriteClosingLine();
   return run.failures > 0 ? exitFailures : exitDone;
 }

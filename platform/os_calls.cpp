@@ -121,6 +121,7 @@ const OsCalls systemCalls = {
     CreateFileW,
     GetFullPathNameW,
     RemoveDirectoryW,
+    GetEnvironmentVariableW,
 #endif
     GetEnvironmentVariableA,
     GetCurrentProcess,
