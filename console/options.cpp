@@ -24,6 +24,7 @@ bool UsageError(const char* what, const char* argument = nullptr, const char* no
 // The action an argument asks for, when it names one.
 bool ReadAction(const char* argument, ConsoleAction* action) {
   if (Is(argument, "--list")) *action = ActionList;
+  else if (Is(argument, "-n") || Is(argument, "--dry-run")) *action = ActionDryRun;
   else if (Is(argument, "--count")) *action = ActionCount;
   else if (Is(argument, "--help") || Is(argument, "/?")) *action = ActionHelp;
   else if (Is(argument, "--version")) *action = ActionVersion;
@@ -39,7 +40,6 @@ bool ReadFlag(const char* argument, ConsoleOptions* options) {
   else if (Is(argument, "--upper")) options->upper = true;
   else if (Is(argument, "--capital")) options->capital = true;
   else if (Is(argument, "-0") || Is(argument, "--print0")) options->print0 = true;
-  else if (Is(argument, "-n") || Is(argument, "--dry-run")) options->dryRun = true;
   else if (Is(argument, "--utf8")) options->utf8 = true;
   else return false;
   return true;
@@ -72,7 +72,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
 // What may not go together, once every argument is read.
 bool CheckCombinations(const ConsoleOptions* options) {
   if (options->undoFile != nullptr) {
-    if (options->action != ActionMake || options->dryRun)
+    if (options->action != ActionMake)
       return UsageError(Say(WordUndoAlone));
     if (options->journal != nullptr) return UsageError(Say(WordUndoNoJournal));
     if (options->textCount > 0) return UsageError(Say(WordUndoNoText), options->texts[0]);
@@ -86,14 +86,30 @@ bool CheckCombinations(const ConsoleOptions* options) {
   if (options->fromFile != nullptr && options->tree != nullptr &&
       std::strcmp(options->fromFile, "-") == 0 && std::strcmp(options->tree, "-") == 0)
     return UsageError(Say(WordInputTwice));
-  if (options->journal != nullptr && (options->action != ActionMake || options->dryRun))
+  if (options->journal != nullptr && options->action != ActionMake)
     return UsageError(Say(WordJournalMakesNone));
-  if (options->dryRun && options->action != ActionMake && needsText)
-    return UsageError(Say(WordDryRunAlone));
-  bool printsPaths = options->action == ActionList || options->verbose || options->dryRun;
+  bool printsPaths =
+      options->action == ActionList || options->verbose || options->action == ActionDryRun;
   if (options->print0 && needsText && !printsPaths)
     return UsageError(Say(WordPrint0Alone));
   return true;
+}
+
+// A second action: -n beside --help or --version gives way to it, as a flag would.
+bool TakeAction(ConsoleOptions* options, ConsoleAction action, const char* argument) {
+  ConsoleAction before = options->action;
+  if (before == ActionMake || before == action) {
+    options->action = action;
+    return true;
+  }
+  bool dryRun = before == ActionDryRun || action == ActionDryRun;
+  ConsoleAction other = before == ActionDryRun ? action : before;
+  if (dryRun && (other == ActionHelp || other == ActionVersion)) {
+    options->action = other;
+    return true;
+  }
+  if (dryRun) return UsageError(Say(WordDryRunAlone));
+  return UsageError(Say(WordOnlyOneAction), argument);
 }
 
 bool AddTextArgument(const char* argument, ConsoleOptions* options) {
@@ -118,10 +134,7 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
     } else if (Is(argument, "--")) {
       optionsEnded = true;
     } else if (ReadAction(argument, &action)) {
-      if (options->action != ActionMake && options->action != action)
-        return UsageError(Say(WordOnlyOneAction),
-                          argument);
-      options->action = action;
+      if (!TakeAction(options, action, argument)) return false;
     } else if (ReadValue(count, arguments, &i, options, &missing, &twice)) {
       if (missing) return UsageError(Say(WordNoFileName), argument);
       if (twice) return UsageError(Say(WordOneFileOnly), argument);

@@ -40,8 +40,9 @@ constexpr LanguageWords englishWords = {
         {WordNotUtf8End, " begins no character)"},
         {WordHoldsZero, "it holds the character of code 0"},
         {WordTooLongToRead, "too long to be read"},
-        {WordDeviceName, "Windows keeps this name for a device (CON, PRN, AUX, NUL, COM1-COM9, "
-                         "LPT1-LPT9, with any extension)"},
+        {WordDeviceName, "Windows keeps this name for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, "
+                         "COM1-COM9, LPT1-LPT9, COM or LPT with a superscript 1, 2 or 3; with any "
+                         "extension)"},
         {WordForbiddenCharacter, "a folder name cannot hold < > : \" | ? * or a control character"},
         {WordNameTooLong, "a folder name holds at most 255 characters"},
         {WordNameBlank, "a folder name of nothing but dots and spaces"},

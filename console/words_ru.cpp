@@ -41,8 +41,9 @@ constexpr LanguageWords russianWords = {
         {WordNotUtf8End, " не начинает ни одного символа)"},
         {WordHoldsZero, "он содержит символ с кодом 0"},
         {WordTooLongToRead, "слишком длинный, чтобы его прочитать"},
-        {WordDeviceName, "Windows оставляет это имя для устройства (CON, PRN, AUX, NUL, COM1-COM9, "
-                         "LPT1-LPT9, с любым расширением)"},
+        {WordDeviceName, "Windows оставляет это имя для устройства (CON, PRN, AUX, NUL, CONIN$, "
+                         "CONOUT$, COM1-COM9, LPT1-LPT9, COM или LPT с надстрочной 1, 2 или 3; с "
+                         "любым расширением)"},
         {WordForbiddenCharacter, "имя папки не может содержать < > : \" | ? * и управляющие символы"},
         {WordNameTooLong, "имя папки содержит не более 255 символов"},
         {WordNameBlank, "имя папки только из точек и пробелов"},

@@ -121,6 +121,7 @@ const OsCalls systemCalls = {
     CreateFileW,
     GetFullPathNameW,
     RemoveDirectoryW,
+    GetEnvironmentVariableW,
     FormatMessageW,
 #endif
     GetEnvironmentVariableA,

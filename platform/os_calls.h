@@ -77,6 +77,8 @@ struct OsCalls {
                               HANDLE templateFile);
   DWORD(WINAPI* GetFullPathNameW)(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* namePart);
   BOOL(WINAPI* RemoveDirectoryW)(LPCWSTR name);
+  // The current folder of another drive, which the system keeps as "=C:".
+  DWORD(WINAPI* GetEnvironmentVariableW)(LPCWSTR name, LPWSTR buffer, DWORD size);
   // The system's texts in a language the ANSI page may not hold.
   DWORD(WINAPI* FormatMessageW)(DWORD flags, LPCVOID source, DWORD code, DWORD language,
                                 LPWSTR buffer, DWORD size, va_list* arguments);
