@@ -9,7 +9,7 @@ const LanguageWords* chosenWords = &englishWords;
 
 namespace {
 
-ConsoleLanguage chosen = LanguageEnglish;
+WORD chosenLanguage = LANG_ENGLISH;  // its primary language id
 
 bool Is(const char* text, const char* word) { return std::strcmp(text, word) == 0; }
 
@@ -21,15 +21,11 @@ void ChooseLanguage() {
   DWORD length = os.GetEnvironmentVariableA("DORVIK_LANG", named, sizeof named);
   if (length > 0 && length < sizeof named && (Is(named, "en") || Is(named, "ru")))
     russian = Is(named, "ru");
-  chosen = russian ? LanguageRussian : LanguageEnglish;
+  chosenLanguage = russian ? LANG_RUSSIAN : LANG_ENGLISH;
   chosenWords = russian ? &russianWords : &englishWords;
 }
 
-ConsoleLanguage ChosenLanguage() { return chosen; }
-
-DWORD ChosenLanguageId() {
-  return MAKELANGID(chosen == LanguageRussian ? LANG_RUSSIAN : LANG_ENGLISH, SUBLANG_DEFAULT);
-}
+DWORD ChosenLanguageId() { return MAKELANGID(chosenLanguage, SUBLANG_DEFAULT); }
 
 void FormatInLanguage(uint64_t number, char* text, size_t size) {
   FormatGrouped(number, Say(WordDigitGroup), text, size);

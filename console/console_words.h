@@ -157,12 +157,9 @@ constexpr bool HasEveryEntry(const LanguageWords& table) {
 extern const LanguageWords englishWords;
 extern const LanguageWords russianWords;
 
-enum ConsoleLanguage { LanguageEnglish, LanguageRussian };
-
 // DORVIK_LANG (en or ru) when it names one, else the user's UI language: Russian for a
 // Russian one, English for any other. Before any word is said.
 void ChooseLanguage();
-ConsoleLanguage ChosenLanguage();
 // The system's language id of the language chosen, for the system's own texts.
 DWORD ChosenLanguageId();
 
