@@ -46,10 +46,10 @@ bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
       if (cut > 1) taken = cut;
       while (taken > 1 && IsContinuationByte(text[taken])) --taken;
     }
-    int units = os.MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(taken), wideText,
-                                       static_cast<int>(wideBufferSize));
+    Conversion wide = Utf8ToUtf16(text, taken, wideText, wideBufferSize, ReplaceBadInput);
     DWORD written = 0;
-    if (units <= 0 || !os.WriteConsoleW(handle, wideText, static_cast<DWORD>(units), &written, nullptr))
+    if (wide.end != ConversionDone ||
+        !os.WriteConsoleW(handle, wideText, static_cast<DWORD>(wide.length), &written, nullptr))
       return false;
     text += taken;
     length -= taken;
@@ -102,9 +102,8 @@ int ArgumentIndex(const char* argument) {
 // An argument that cannot be read exactly is still shown in its refusal: each lone half
 // of a pair as U+FFFD there.
 void ShowUnreadable(const wchar_t* argument, char* bytes, size_t size) {
-  int length = os.WideCharToMultiByte(CP_UTF8, 0, argument, -1, bytes, static_cast<int>(size),
-                                      nullptr, nullptr);
-  if (length <= 0) bytes[0] = 0;
+  if (Utf16ToUtf8(argument, Utf16Count(argument), bytes, size, ReplaceBadInput).end != ConversionDone)
+    bytes[0] = 0;
 }
 
 }  // namespace
@@ -140,9 +139,9 @@ UINT OutputCodePage() {
 size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes, size_t size) {
   wchar_t units[3];
   wchar_t back[3];
-  int count = os.MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(length),
-                                     units, 3);
-  if (count <= 0) return 0;
+  Conversion wide = Utf8ToUtf16(text, length, units, 3, RefuseBadInput);
+  if (wide.end != ConversionDone || wide.length == 0) return 0;
+  int count = static_cast<int>(wide.length);
   BOOL replaced = FALSE;
   bool utf8 = page == CP_UTF8;
   int written = os.WideCharToMultiByte(page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, units, count, bytes,
@@ -168,8 +167,8 @@ bool SystemMessage(DWORD code, char* text, size_t size) {
                                    nullptr, code, 0, ansi, sizeof ansi, nullptr);
   if (length == 0) return false;
   int units = os.MultiByteToWideChar(CP_ACP, 0, ansi, -1, wideText, static_cast<int>(wideBufferSize));
-  if (units <= 0 || os.WideCharToMultiByte(CP_UTF8, 0, wideText, -1, text, static_cast<int>(size),
-                                           nullptr, nullptr) <= 0)
+  if (units <= 0 ||
+      Utf16ToUtf8(wideText, Utf16Count(wideText), text, size, ReplaceBadInput).end != ConversionDone)
     return false;
   TrimMessage(text);
   return text[0] != 0;

@@ -78,16 +78,14 @@ BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
 
 // The wide call (the console program's) counts and fails with the narrow one; its names
 // are recorded in UTF-8, in the long form of their full path.
-std::string Utf8Of(LPCWSTR name) {
-  std::string text;
-  for (size_t i = 0; name[i] != 0; ++i) {
-    uint32_t point = name[i];
-    if (IsHighSurrogate(point) && name[i + 1] != 0) point = JoinSurrogates(point, name[++i]);
-    char bytes[4];
-    text.append(bytes, EncodeUtf8(point, bytes));
-  }
-  return text;
+std::string Utf8Of(LPCWSTR text, size_t count, BadInput bad) {
+  std::string bytes(3 * count + 1, '\0');
+  bytes.resize(Utf16ToUtf8(text, count, &bytes[0], bytes.size(), bad).length);
+  return bytes;
 }
+
+// A lone half of a pair is kept, so that a name is recorded as it came.
+std::string Utf8Of(LPCWSTR name) { return Utf8Of(name, Utf16Count(name), KeepBadInput); }
 
 BOOL WINAPI DoubleCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
   CreateDirectoryDouble& state = State().createDirectory;
@@ -219,12 +217,6 @@ BOOL WINAPI StreamWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD wri
 }
 
 #ifdef _WIN32
-std::string Utf8Of(const wchar_t* text, DWORD count) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), &bytes[0], size, nullptr, nullptr);
-  return bytes;
-}
 
 BOOL WINAPI StreamWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPDWORD written,
                                LPVOID) {
@@ -233,7 +225,7 @@ BOOL WINAPI StreamWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPD
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (!KeepWrite(handle, true, Utf8Of(static_cast<const wchar_t*>(text), count))) return FALSE;
+  if (!KeepWrite(handle, true, Utf8Of(static_cast<const wchar_t*>(text), count, ReplaceBadInput))) return FALSE;
   if (written) *written = count;
   return TRUE;
 }

@@ -13,14 +13,32 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform.h"
 #include "posix_parts.h"
 #include "stand_in.h"
+#include "utf8.h"
 
 namespace {
+
+// The wide calls' names in UTF-8 and back: a unit or a byte that is no character becomes
+// U+FFFD, which no name the program makes holds.
+std::string Utf8Of(LPCWSTR units) {
+  size_t count = Utf16Count(units);
+  std::string text(3 * count + 1, '\0');
+  text.resize(Utf16ToUtf8(units, count, &text[0], text.size(), ReplaceBadInput).length);
+  return text;
+}
+
+std::vector<WCHAR> Utf16Of(const char* text) {
+  size_t length = std::strlen(text);
+  std::vector<WCHAR> units(length + 1);
+  units.resize(Utf8ToUtf16(text, length, units.data(), units.size(), ReplaceBadInput).length);
+  return units;
+}
 
 // The folder that paths from the drive root resolve under; empty for none.
 std::string& DriveRoot() {
@@ -183,7 +201,7 @@ DWORD MakeDirectory(const std::string& name) {
 // with a slash stands as it is, with backslashes as slashes; any other goes as the
 // narrow calls take it.
 DWORD ToPosixPathOfWide(LPCWSTR name, std::string& path) {
-  std::string text = name ? posix_parts::Utf8Of(name) : std::string();
+  std::string text = name ? Utf8Of(name) : std::string();
   if (text.compare(0, 4, "\\\\?\\") == 0) text = text.substr(4);
   if (text.empty() || text[0] != '/') return ToPosixPath(text, path);
   for (char& c : text)
@@ -362,7 +380,7 @@ DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  std::u16string units = posix_parts::Utf16Of(folder);
+  std::vector<WCHAR> units = Utf16Of(folder);
   free(folder);
   if (units.size() + 1 > size) return static_cast<DWORD>(units.size() + 1);
   std::copy(units.begin(), units.end(), buffer);
