@@ -31,7 +31,7 @@ const int32_t notMadeForms[PluralFormCount] = {MsgNotMade1, MsgNotMade21, MsgNot
 
 // The form of `forms` that `count` takes, each '%' of it replaced by the next of the
 // `numberCount` `numbers` (one beyond them stays as it is), appended to `text`.
-void AppendCounted(const int32_t* forms, uint64_t count, const uint64_t* numbers,
+void AppendMessageForm(const int32_t* forms, uint64_t count, const uint64_t* numbers,
                    size_t numberCount, char* text, size_t size) {
   const char* form = MessageText(forms[PluralFormOf(count)]);
   size_t used = std::strlen(text);
@@ -55,9 +55,9 @@ void FormatCounts(const Request* request, char* text, size_t size) {
   uint64_t named = PathsNamed(request->total, request->pathsDone);
   uint64_t doneOfNamed[2] = {request->pathsDone, named};
   text[0] = 0;
-  AppendCounted(pathsDoneForms, named, doneOfNamed, 2, text, size);
+  AppendMessageForm(pathsDoneForms, named, doneOfNamed, 2, text, size);
   AppendText(text, size, ", ");
-  AppendCounted(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text, size);
+  AppendMessageForm(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text, size);
 }
 
 namespace {
@@ -183,7 +183,7 @@ void ShowFailureSummary(const Request* request) {
   if (request->failuresNotShown == 0) return;
   char count[MAX_PATH] = "";
   char name[MAX_PATH];
-  AppendCounted(notMadeForms, request->failuresNotShown, &request->failuresNotShown, 1, count,
+  AppendMessageForm(notMadeForms, request->failuresNotShown, &request->failuresNotShown, 1, count,
                 sizeof count);
   CopyText(name, sizeof name, request->firstNotShown);
   const char* items[4] = {MessageText(MsgErrorTitle), count, name, MessageText(MsgOk)};
