@@ -171,6 +171,9 @@ void Kept(const char* path, const char* why, DWORD code) {
 void TakeBack(const char* path) {
   DWORD attributes = AttributesOf(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // Gone only when the system says so; a folder it cannot look at may still be there.
+    DWORD code = os.GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return Kept(path, nullptr, code);
     if (!undo.quiet) {
       AddText(StandardError, "dorvik: gone already: ");
       AddQuoted(path);

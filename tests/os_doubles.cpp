@@ -1,6 +1,7 @@
 #include "os_doubles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "os_calls.h"
 #include "utf8.h"
@@ -42,7 +43,21 @@ struct ConsoleOutput {
   PHANDLER_ROUTINE handler = nullptr;
 };
 
+// An entry set to fail by name, and the function it held.
+struct FailingEntry {
+  int nth = 0;
+  DWORD code = 0;
+  bool fromThenOn = false;
+  int calls = 0;
+};
+
+struct FailingCalls {
+  FailingEntry entries[osCallCount];
+  OsCalls beneath = {};
+};
+
 struct Doubles {
+  FailingCalls failing;
   CreateDirectoryDouble createDirectory;
   FakeClock clock;
   ConsoleQueue console;
@@ -53,6 +68,49 @@ struct Doubles {
 Doubles& State() {
   static Doubles state;
   return state;
+}
+
+// ---- any entry, failed by name -------------------------------------------------------
+
+bool EntryFails(OsCallNumber number, DWORD* code) {
+  FailingEntry& entry = State().failing.entries[number];
+  int call = ++entry.calls;
+  *code = entry.code;
+  return call == entry.nth || (entry.fromThenOn && call > entry.nth);
+}
+
+#define DORVIK_FAILING(library, result, name, parameters, arguments, failure) \
+  result WINAPI Failing##name parameters {                                     \
+    const OsCalls& beneath = State().failing.beneath;                          \
+    DWORD code = 0;                                                            \
+    if (EntryFails(osCall##name, &code)) {                                     \
+      beneath.SetLastError(code);                                              \
+      return failure;                                                          \
+    }                                                                          \
+    return beneath.name arguments;                                             \
+  }
+DORVIK_OS_CALLS(DORVIK_FAILING)
+#undef DORVIK_FAILING
+
+// Puts the failing function in the entry's place, over what it holds; false for none.
+bool InstallFailing(OsCallNumber number) {
+  OsCalls& beneath = State().failing.beneath;
+#define DORVIK_INSTALL(library, result, name, parameters, arguments, failure) \
+  if (number == osCall##name) {                                                \
+    if (os.name != Failing##name) beneath.name = os.name;                      \
+    if (os.SetLastError != FailingSetLastError) beneath.SetLastError = os.SetLastError; \
+    os.name = Failing##name;                                                   \
+    return true;                                                               \
+  }
+  DORVIK_OS_CALLS(DORVIK_INSTALL)
+#undef DORVIK_INSTALL
+  return false;
+}
+
+int NumberOf(const char* name) {
+  for (int number = 0; number < osCallCount; ++number)
+    if (std::strcmp(osCallNames[number], name) == 0) return number;
+  return -1;
 }
 
 // ---- CreateDirectoryA ---------------------------------------------------------------
@@ -252,6 +310,18 @@ DWORD WINAPI DoubleEnvironment(LPCSTR name, LPSTR buffer, DWORD size) {
 }
 
 }  // namespace
+
+bool FailCall(const char* name, int nth, DWORD code, bool fromThenOn) {
+  int number = NumberOf(name);
+  if (number < 0) return false;
+  State().failing.entries[number] = FailingEntry{nth, code, fromThenOn, 0};
+  return InstallFailing(static_cast<OsCallNumber>(number));
+}
+
+int CallsOf(const char* name) {
+  int number = NumberOf(name);
+  return number < 0 ? 0 : State().failing.entries[number].calls;
+}
 
 void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
   CreateDirectoryDouble& state = State().createDirectory;
