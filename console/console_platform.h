@@ -1,7 +1,8 @@
 // What the console program needs of its system beyond the Win32 calls of platform.h: its
-// two output streams, the stop keys, the system's message texts and the environment. One
-// implementation for Windows, one over POSIX for the Linux build; each also holds the
-// program's entry point, which hands the arguments to RunConsole as UTF-8 texts.
+// two output streams, the stop keys, the system's message texts and the environment. What
+// both systems do alike is in console_system.cpp; the rest has one implementation for
+// Windows and one over POSIX for the Linux build, each with the program's entry point,
+// which hands the arguments to RunConsole as UTF-8 texts.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,9 @@ enum OutputStream { StandardOutput, StandardError };
 
 // The line end of the system's text files.
 extern const char lineEnd[];
+
+// The system's handle of the stream.
+HANDLE HandleOf(OutputStream stream);
 
 // Whether the stream is a console, as against a file or a pipe.
 bool StreamIsConsole(OutputStream stream);

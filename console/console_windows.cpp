@@ -27,13 +27,6 @@ TextFault argumentFaults[maxArguments];
 int argumentCount = 0;
 wchar_t wideText[wideBufferSize];
 
-bool (*stopHandler)() = nullptr;
-UINT stopEndStatus = 0;
-
-HANDLE HandleOf(OutputStream stream) {
-  return os.GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
 bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
   while (length > 0) {
     // At most half the buffer of bytes at a time, cut after a line end where it can be,
@@ -66,15 +59,6 @@ bool WriteToFile(HANDLE handle, const char* text, size_t length) {
     length -= written;
   }
   return true;
-}
-
-// A later press ends the process at once, with the program's own status rather than the
-// system's for an interrupt.
-BOOL WINAPI OnControlEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (stopHandler != nullptr && stopHandler()) return TRUE;
-  os.TerminateProcess(os.GetCurrentProcess(), stopEndStatus);
-  return TRUE;
 }
 
 void TrimMessage(char* text) {
@@ -153,14 +137,6 @@ size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes,
   return static_cast<size_t>(written);
 }
 
-void CatchStopKeys(bool (*onStop)(), int endStatus) {
-  stopHandler = onStop;
-  stopEndStatus = static_cast<UINT>(endStatus);
-  os.SetConsoleCtrlHandler(OnControlEvent, TRUE);
-}
-
-void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
-
 bool SystemMessage(DWORD code, char* text, size_t size) {
   char ansi[512];
   DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -172,11 +148,6 @@ bool SystemMessage(DWORD code, char* text, size_t size) {
     return false;
   TrimMessage(text);
   return text[0] != 0;
-}
-
-bool ReadEnvironment(const char* name, char* text, size_t size) {
-  DWORD length = os.GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
-  return length > 0 && length < size;
 }
 
 bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
