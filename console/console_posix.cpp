@@ -59,16 +59,13 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
 }
 
 
-// Tests build these files into a program of their own, which runs RunConsole itself.
-#ifndef DORVIK_CONSOLE_IN_TESTS
 // The platform's drive C:, where full paths lie, is the folder DORVIK_POSIX_DRIVE_ROOT
 // names; without it there is none, and a full path is refused (access denied), so that a
 // test never touches the machine's root.
-int main(int argc, char** argv) {
+int StartConsole(int argc, char** argv) {
   char root[4096];
   if (ReadEnvironment("DORVIK_POSIX_DRIVE_ROOT", root, sizeof root)) stand_in::SetDriveRoot(root);
   return RunConsole(argc - 1, argv + 1);
 }
-#endif
 
 #endif

@@ -29,8 +29,6 @@ void CatchStopKeys(bool (*onStop)(), int endStatus) {
   os.SetConsoleCtrlHandler(OnControlEvent, TRUE);
 }
 
-void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
-
 bool ReadEnvironment(const char* name, char* text, size_t size) {
   DWORD length = os.GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
   return length > 0 && length < size;

@@ -157,11 +157,9 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
   return true;
 }
 
-// Tests build these files into a program of their own, which runs RunConsole itself.
-#ifndef DORVIK_CONSOLE_IN_TESTS
 // An argument that cannot be read exactly is still handed on, so that the options are
 // read as usual; as a text it is refused with the others.
-extern "C" int wmain(int argc, wchar_t** argv) {
+int StartConsole(int argc, wchar_t** argv) {
   size_t used = 0;
   for (int i = 1; i < argc && static_cast<size_t>(argumentCount) < maxArguments; ++i) {
     char* bytes = argumentBytes + used;
@@ -174,4 +172,3 @@ extern "C" int wmain(int argc, wchar_t** argv) {
   }
   return RunConsole(argumentCount, arguments);
 }
-#endif

@@ -285,9 +285,38 @@ TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {
   EXPECT_EQ(Lines({"a", "dorvik: cannot create \"b\": Access denied (5)", "c"}), report.Interleaved());
 }
 
+// Ctrl+C as the third line goes out; on a console each line goes out by itself.
+OsCalls beforeThePress;
+int linesOut = 0;
+void PressAtTheThirdLine() {
+  if (++linesOut == 3 && os_doubles::ControlHandler() != nullptr)
+    os_doubles::ControlHandler()(CTRL_C_EVENT);
+}
+#ifdef _WIN32
+BOOL WINAPI WriteAndPress(HANDLE output, const VOID* text, DWORD count, LPDWORD written, LPVOID reserved) {
+  BOOL done = beforeThePress.WriteConsoleW(output, text, count, written, reserved);
+  PressAtTheThirdLine();
+  return done;
+}
+#else
+BOOL WINAPI WriteAndPress(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+  BOOL done = beforeThePress.WriteFile(handle, data, size, written, overlapped);
+  if (handle == os.GetStdHandle(STD_OUTPUT_HANDLE)) PressAtTheThirdLine();
+  return done;
+}
+#endif
+
 TEST_F(ConsoleRunTest, NothingIsListedAfterAStop) {
-  Report report = RunProgram({"--list", "x{1-9}"},
-                             [] { os_doubles::UseEnvironment({{"DORVIK_TEST_STOP_AFTER", "3"}}); });
+  Report report = RunProgram({"--list", "x{1-9}"}, [] {
+    os_doubles::UseConsoleOutput(true, false);
+    os_doubles::UseFakeClock(0, 100);  // the keys are looked at before every path
+    beforeThePress = os;
+#ifdef _WIN32
+    os.WriteConsoleW = WriteAndPress;
+#else
+    os.WriteFile = WriteAndPress;
+#endif
+  });
   EXPECT_EQ(130, report.status);
   EXPECT_EQ(Lines({"x1", "x2", "x3"}), report.Written(1));
   EXPECT_EQ(Lines({"dorvik: stopped; 3 paths listed"}), report.Written(2));
