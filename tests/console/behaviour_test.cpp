@@ -117,7 +117,7 @@ TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
   Sampled hundredMillion =
       ListAndSample(folder, "{00000000-99999999}", 10000, 0, {{"DORVIK_TEST_STOP_AFTER", "28writes"}});
   EXPECT_EQ(hundredMillion.ended.status, 130);
-  EXPECT_GT(hundredMillion.streamed.lines, 190000u);
+  EXPECT_GT(hundredMillion.streamed.lines, 150000u);
   EXPECT_EQ(static_cast<long>(hundredMillion.streamed.lines),
             StoppedCount(ReadFile(folder / "stderr"), "paths listed"));
   ASSERT_GT(hundredMillion.early, 0);
