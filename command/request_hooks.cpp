@@ -11,6 +11,10 @@ namespace {
 
 const size_t pathColumns = 60;
 const size_t barCells = 40;
+// What a message box takes of the console's width beside its lines (frame, margins), and
+// the fewest columns a line is fitted to however narrow the console.
+const size_t boxFrameColumns = 10;
+const size_t fewestColumns = 20;
 const char filledCell = static_cast<char>(0xDB);  // full block and light shade, at the
 const char emptyCell = static_cast<char>(0xB0);   // same codes in the OEM code pages
 const size_t peekedEvents = 512;
@@ -29,20 +33,28 @@ const int32_t foldersMadeForms[PluralFormCount] = {MsgFoldersMade1, MsgFoldersMa
 const int32_t notMadeForms[PluralFormCount] = {MsgNotMade1, MsgNotMade21, MsgNotMade2,
                                                MsgNotMade5};
 
+// `number` with its digits grouped as the language groups them; the separator is looked
+// up only for a number that needs one.
+void FormatInLanguage(uint64_t number, char* text, size_t size) {
+  FormatGrouped(number, number < 1000 ? "" : MessageText(MsgDigitGroup), text, size);
+}
+
 // The form of `forms` that `count` takes, each '%' of it replaced by the next of the
-// `numberCount` `numbers` (one beyond them stays as it is), appended to `text`.
+// `numberCount` `numbers` (one beyond them stays as it is), appended to `text`; without
+// `wordsAfter`, only up to the last number.
 void AppendMessageForm(const int32_t* forms, uint64_t count, const uint64_t* numbers,
-                   size_t numberCount, char* text, size_t size) {
+                       size_t numberCount, char* text, size_t size, bool wordsAfter = true) {
   const char* form = MessageText(forms[PluralFormOf(count)]);
+  const char* end = wordsAfter ? nullptr : std::strrchr(form, '%');
   size_t used = std::strlen(text);
-  for (const char* c = form; *c != 0 && used + 1 < size; ++c) {
+  for (const char* c = form; *c != 0 && used + 1 < size && (end == nullptr || c <= end); ++c) {
     if (*c != '%' || numberCount == 0) {
       text[used++] = *c;
       text[used] = 0;
       continue;
     }
-    char number[32];
-    FormatCount(*numbers++, number, sizeof number);
+    char number[48];
+    FormatInLanguage(*numbers++, number, sizeof number);
     --numberCount;
     AppendText(text, size, number);
     used = std::strlen(text);
@@ -51,13 +63,14 @@ void AppendMessageForm(const int32_t* forms, uint64_t count, const uint64_t* num
 
 }  // namespace
 
-void FormatCounts(const Request* request, char* text, size_t size) {
+void FormatCounts(const Request* request, char* text, size_t size, bool wordsAfter) {
   uint64_t named = PathsNamed(request->total, request->pathsDone);
   uint64_t doneOfNamed[2] = {request->pathsDone, named};
   text[0] = 0;
-  AppendMessageForm(pathsDoneForms, named, doneOfNamed, 2, text, size);
+  AppendMessageForm(pathsDoneForms, named, doneOfNamed, 2, text, size, wordsAfter);
   AppendText(text, size, ", ");
-  AppendMessageForm(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text, size);
+  AppendMessageForm(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text,
+                    size, wordsAfter);
 }
 
 namespace {
@@ -109,16 +122,26 @@ bool TakeEscape() {
   }
 }
 
-void FormatBar(const Request* request, char* text) {
+void FormatBar(const Request* request, size_t cells, char* text) {
   uint64_t filled = 0;
   if (request->total > 0) {
-    filled = request->total > UINT64_MAX / barCells
-                 ? request->pathsDone / (request->total / barCells)
-                 : request->pathsDone * barCells / request->total;
+    filled = request->total > UINT64_MAX / cells
+                 ? request->pathsDone / (request->total / cells)
+                 : request->pathsDone * cells / request->total;
   }
-  if (filled > barCells) filled = barCells;
-  for (size_t i = 0; i < barCells; ++i) text[i] = i < filled ? filledCell : emptyCell;
-  text[barCells] = 0;
+  if (filled > cells) filled = cells;
+  for (size_t i = 0; i < cells; ++i) text[i] = i < filled ? filledCell : emptyCell;
+  text[cells] = 0;
+}
+
+// The columns a message box's lines may take on the console; 0 when it does not tell.
+// Kept out of DrawProgress, so that its record is not on the stack beside the lines.
+__attribute__((noinline)) size_t BoxColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO console;
+  if (!os.GetConsoleScreenBufferInfo(os.GetStdHandle(STD_OUTPUT_HANDLE), &console)) return 0;
+  int window = console.srWindow.Right - console.srWindow.Left + 1;
+  if (window <= static_cast<int>(boxFrameColumns + fewestColumns)) return fewestColumns;
+  return static_cast<size_t>(window) - boxFrameColumns;
 }
 
 void DrawProgress(Request* request) {
@@ -126,12 +149,7 @@ void DrawProgress(Request* request) {
   char count[MAX_PATH];
   char path[MAX_PATH];
   char bar[barCells + 1];
-  FormatCounts(request, count, sizeof count);
-  ShortenPath(progress->lastPath, pathColumns, path, sizeof path);
-  // Every box as wide as the widest path, so that a redraw covers the one before.
-  for (size_t length = std::strlen(path); length < pathColumns; ++length) path[length] = ' ';
-  path[pathColumns] = 0;
-  FormatBar(request, bar);
+  FormatProgressLines(request, progress->lastPath, BoxColumns(), count, path, bar);
   const char* items[5] = {MessageText(MsgDialogTitle), count, path, bar,
                           MessageText(MsgEscToStop)};
   HostServices.ShowMessage(HostServices.moduleNumber, 0, nullptr, items, 5, 0);
@@ -184,12 +202,25 @@ void ShowFailureSummary(const Request* request) {
   char count[MAX_PATH] = "";
   char name[MAX_PATH];
   AppendMessageForm(notMadeForms, request->failuresNotShown, &request->failuresNotShown, 1, count,
-                sizeof count);
+                    sizeof count);
   CopyText(name, sizeof name, request->firstNotShown);
   const char* items[4] = {MessageText(MsgErrorTitle), count, name, MessageText(MsgOk)};
   os.SetLastError(request->firstNotShownCode);
   HostServices.ShowMessage(HostServices.moduleNumber, MsgFlagWarning | MsgFlagSystemError,
                            nullptr, items, 4, 1);
+}
+
+void FormatProgressLines(const Request* request, const char* lastPath, size_t columns,
+                         char* counts, char* path, char* bar) {
+  bool narrow = columns != 0 && columns < pathColumns;
+  size_t pathWidth = narrow ? columns : pathColumns;
+  FormatCounts(request, counts, MAX_PATH);
+  if (columns != 0 && std::strlen(counts) > columns) FormatCounts(request, counts, MAX_PATH, false);
+  ShortenPath(lastPath, pathWidth, path, MAX_PATH);
+  // Every box as wide as the widest path, so that a redraw covers the one before.
+  for (size_t length = std::strlen(path); length < pathWidth; ++length) path[length] = ' ';
+  path[pathWidth] = 0;
+  FormatBar(request, narrow && columns < barCells ? columns : barCells, bar);
 }
 
 void ShortenPath(const char* path, size_t columns, char* text, size_t size) {

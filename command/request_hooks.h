@@ -22,8 +22,15 @@ void SetCommandHooks(Request* request, CommandProgress* progress);
 void ShowFailureSummary(const Request* request);
 
 // The counts line of the progress and of the question: "3 of 1,000 paths done, 0 folders
-// made", each count with the form of its words that it needs.
-void FormatCounts(const Request* request, char* text, size_t size);
+// made", each count with the form of its words that it needs; without `wordsAfter`, the
+// words after each text's last number left out: "3 of 1,000, 0".
+void FormatCounts(const Request* request, char* text, size_t size, bool wordsAfter = true);
+
+// The progress message's lines for a box of `columns` (0: as wide as they need): the
+// counts, whole when they fit, else without the words after the numbers, never cut; the
+// path shortened in the middle and padded to one width; the bar.
+void FormatProgressLines(const Request* request, const char* lastPath, size_t columns,
+                         char* counts, char* path, char* bar);
 
 // Exposed for tests: `path` in `columns` columns at most, shortened in the middle.
 void ShortenPath(const char* path, size_t columns, char* text, size_t size);

@@ -11,6 +11,7 @@
 #include "language.h"
 #include "numbers.h"
 #include "options.h"
+#include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
 #include "undo.h"
@@ -113,6 +114,38 @@ int EndDryRun() {
   return fails ? exitFailures : exitDone;
 }
 
+// A run that took longer than this tells how long.
+const DWORD closingTimeShownAfter = 5000;  // milliseconds
+
+// The closing line after -v, or after a run that showed the progress line: "dorvik: 3,000
+// folders made, 2 could not be made, in 12.9 s" (paths listed for --list).
+void WriteClosingLine() {
+  if (options.quiet || options.action == ActionCount || options.dryRun) return;
+  if (!options.verbose && !run.progressDrawn) return;
+  AddText(StandardError, "dorvik: ");
+  if (options.action == ActionList) {
+    AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
+  } else {
+    AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
+    if (run.notMade > 0) {
+      char count[32];
+      FormatCount(run.notMade, count, sizeof count);
+      AddText(StandardError, ", ");
+      AddText(StandardError, count);
+      AddText(StandardError, " could not be made");
+    }
+  }
+  DWORD took = os.GetTickCount() - run.startTick;
+  if (took > closingTimeShownAfter) {
+    AddText(StandardError, ", in ");
+    AddNumber(StandardError, took / 1000);
+    char tenth[3] = {'.', static_cast<char>('0' + took / 100 % 10), 0};
+    AddText(StandardError, tenth);
+    AddText(StandardError, " s");
+  }
+  EndLine(StandardError);
+}
+
 int MakeAll(uint64_t total) {
   StartRun(&run, &options);
   run.total = total;
@@ -157,6 +190,7 @@ int MakeAll(uint64_t total) {
     return exitStopped;
   }
   if (options.dryRun) return EndDryRun();
+  WriteClosingLine();
   return run.failures > 0 ? exitFailures : exitDone;
 }
 

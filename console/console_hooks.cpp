@@ -47,6 +47,7 @@ void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   // As mkdir -p: an existing folder passes, an existing file does not.
   if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsExistingFolder(name)) return;
   ++run->failures;
+  ++run->notMade;
   if (!run->options->quiet) WriteFailure(name, code, rule);
 }
 

@@ -16,6 +16,7 @@ struct ConsoleRun {
   bool showProgress;
   uint64_t failures;     // failures that count: not an existing folder passed by --exist-ok
   uint64_t foldersMade;
+  uint64_t notMade;      // the failures that count, each a folder not made
   uint64_t pathsListed;
   uint64_t fates[4];     // with --dry-run, the paths of each fate (dry_run.h)
   bool stopped;          // a stop key, or the test hook, stopped the run

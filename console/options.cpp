@@ -17,24 +17,26 @@ const char* const helpLines[] = {
     "  shot{01-50}\\raw    a group of ranges: shot01\\raw ... shot50\\raw",
     "  {a;b}{0-ff}        groups follow one another: a0 ... aff, b0 ... bff",
     "  alpha;beta         a plain list: alpha, beta",
-    "  \"\\\"x{1-3}\\\"\"        in double quotes, one name as it stands: x{1-3}",
-    "  Фото{а-в}          any script, and ranges of its letters: Фотоа, Фотоб, Фотов",
+    "  \"\\\"x{1-3}\\\"\"       in double quotes, one name as it stands: x{1-3}",
+    // Left out where the output's code page cannot show it.
+    "  Фото{а-в}          any script, ranges of its letters: Фотоа, Фотоб, Фотов",
     "",
-    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as deep",
-    "as the system allows. Names Windows keeps for devices (CON, NUL, COM1, ...) are",
-    "refused; trailing dots and spaces of a name are dropped.",
+    "A TEXT holds up to 259 characters, a folder name up to 255; a path may be as",
+    "deep as the system allows. Names Windows keeps for devices (CON, NUL, COM1,",
+    "...) are refused; trailing dots and spaces of a name are dropped.",
     "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
     "  -n, --dry-run   make nothing; print what a real run would do with each path:",
-    "                  new, exists, blocked (a file in the way) or invalid, a tab, the",
-    "                  path; then the count of each on standard error",
+    "                  new, exists, blocked (a file in the way) or invalid, a tab,",
+    "                  the path; then the count of each on standard error",
     "  --count         print how many paths each text names, without expanding it",
     "  --exist-ok      a folder that exists already is no failure",
     "  --upper         names without a capital letter are made in capitals",
     "  --capital       names without a capital letter get one at each word",
-    "  --utf8          write to a file or a pipe in UTF-8, not in the console's code page",
-    "  -v, --verbose   print each folder made",
+    "  --utf8          write to a file or a pipe in UTF-8, not in the console's",
+    "                  code page",
+    "  -v, --verbose   print each folder made, and how many at the end",
     "  -q, --quiet     print no failures, only set the exit status",
     "  -0, --print0    with --list, -v or -n: a NUL after each path, not a line end",
     "  -f, --from FILE the texts of FILE too, one a line (- for standard input);",
@@ -45,8 +47,8 @@ const char* const helpLines[] = {
     "  --version       print the version",
     "  --              every argument after it is a text",
     "",
-    "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or bad",
-    "usage, 130 stopped by Ctrl+C or Ctrl+Break.",
+    "Exit status: 0 all made, 1 some folder could not be made, 2 a text refused or",
+    "bad usage, 130 stopped by Ctrl+C or Ctrl+Break.",
     "",
     "More in dorvik.txt, the manual that comes beside dorvik.exe.",
 };
@@ -176,6 +178,7 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
 
 void WriteHelp() {
   for (const char* line : helpLines) {
+    if (!HoldsName(StandardOutput, line, std::strlen(line))) continue;
     AddText(StandardOutput, line);
     EndLine(StandardOutput);
   }

@@ -73,7 +73,8 @@ enum MessageNumber : int32_t {
   MsgNotMade21 = 23,
   MsgNotMade2 = 24,
   MsgNotMade5 = 25,
-  MsgCount = 26
+  MsgDigitGroup = 26,  // what stands between groups of three digits: "," or a no-break space
+  MsgCount = 27
 };
 
 enum : uint32_t {

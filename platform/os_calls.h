@@ -71,6 +71,8 @@
   CALL(KERNEL32, BOOL, ReadConsoleInputA, (HANDLE input, INPUT_RECORD* records, DWORD length,  \
        LPDWORD read), (input, records, length, read), FALSE)                                   \
   CALL(KERNEL32, BOOL, GetConsoleMode, (HANDLE handle, LPDWORD mode), (handle, mode), FALSE)   \
+  CALL(KERNEL32, BOOL, GetConsoleScreenBufferInfo, (HANDLE output,                            \
+       PCONSOLE_SCREEN_BUFFER_INFO info), (output, info), FALSE)                               \
   CALL(KERNEL32, UINT, GetConsoleOutputCP, (), (), 0)                                          \
   CALL(KERNEL32, BOOL, WriteFile, (HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,   \
        LPOVERLAPPED overlapped), (handle, data, size, written, overlapped), FALSE)             \

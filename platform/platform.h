@@ -8,12 +8,14 @@
 #else
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 #define WINAPI __attribute__((stdcall))
 
 typedef uint32_t DWORD;
 typedef uint16_t WORD;
+typedef int16_t SHORT;
 typedef uint8_t BYTE;
 typedef int32_t BOOL;
 typedef int32_t LONG;
@@ -133,6 +135,29 @@ struct INPUT_RECORD {
   } Event;
 };
 
+struct COORD {
+  SHORT X;
+  SHORT Y;
+};
+
+struct SMALL_RECT {
+  SHORT Left;
+  SHORT Top;
+  SHORT Right;
+  SHORT Bottom;
+};
+
+struct CONSOLE_SCREEN_BUFFER_INFO {
+  COORD dwSize;
+  COORD dwCursorPosition;
+  WORD wAttributes;
+  SMALL_RECT srWindow;
+  COORD dwMaximumWindowSize;
+};
+typedef CONSOLE_SCREEN_BUFFER_INFO* PCONSOLE_SCREEN_BUFFER_INFO;
+static_assert(sizeof(CONSOLE_SCREEN_BUFFER_INFO) == 22, "the system's layout");
+static_assert(offsetof(CONSOLE_SCREEN_BUFFER_INFO, srWindow) == 10, "srWindow");
+
 extern "C" {
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
 DWORD WINAPI GetFileAttributesA(LPCSTR name);
@@ -186,6 +211,8 @@ BOOL WINAPI GetNumberOfConsoleInputEvents(HANDLE input, LPDWORD count);
 BOOL WINAPI PeekConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
 BOOL WINAPI ReadConsoleInputA(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD read);
 BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode);
+// A terminal's size, its window the whole of it; fails for what is no terminal.
+BOOL WINAPI GetConsoleScreenBufferInfo(HANDLE output, PCONSOLE_SCREEN_BUFFER_INFO info);
 // A terminal here shows UTF-8: CP_UTF8.
 UINT WINAPI GetConsoleOutputCP();
 BOOL WINAPI WriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written,

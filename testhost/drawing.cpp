@@ -36,16 +36,17 @@ void DrawStatus(std::vector<std::string> parts) {
       if (!part.empty()) line += (line.empty() ? "" : "  ") + part;
     return line;
   };
+  // The first part (the module's counts, fitted to the console by the module) is never
+  // cut: the longest of the others gives way, shortened in the middle, or left out once
+  // fewer than 8 of its characters would stay. The first part alone may wrap.
   std::string line = joined();
-  while (line.size() > width) {
-    std::string& longest = *std::max_element(parts.begin(), parts.end(),
+  while (line.size() > width && parts.size() > 1) {
+    std::string& longest = *std::max_element(parts.begin() + 1, parts.end(),
         [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    if (longest.empty()) break;
     size_t keep = longest.size() - std::min(longest.size(), line.size() - width + 3);
-    if (keep < 8) {
-      line.resize(width);
-      break;
-    }
-    longest = longest.substr(0, keep - keep / 2) + "..." + longest.substr(longest.size() - keep / 2);
+    longest = keep < 8 ? std::string()
+                       : longest.substr(0, keep - keep / 2) + "..." + longest.substr(longest.size() - keep / 2);
     line = joined();
   }
   // Blanks over what is left of a longer line before it.

@@ -26,6 +26,9 @@ bool UseCodePages(int oem, int ansi);
 // GetTickCount from the real clock, or (the Linux build) from a fake one that starts at
 // `start` and advances by `step` after each reading. False where that cannot be had.
 bool UseClock(bool fake, uint32_t start, uint32_t step);
+// The module's console window, `columns` wide for the message boxes it fits (0: the
+// system's console as it is); false when it cannot be set, as on Windows.
+bool UseConsoleColumns(int columns);
 // A text in the console's code page as the terminal shows it (UTF-8).
 std::string TerminalText(const std::string& text);
 // Writes a text in the console's code page to `display`: on a console as its characters,

@@ -72,6 +72,11 @@ bool UseClock(bool fake, uint32_t start, uint32_t step) {
   return true;
 }
 
+bool UseConsoleColumns(int columns) {
+  if (columns > 0) os_doubles::UseConsoleColumns(columns);
+  return true;
+}
+
 std::string TerminalText(const std::string& text) {
   std::optional<std::string> shown =
       host_files::ConvertCodePage(text, oemPage == 866 ? "IBM866" : "IBM437", "UTF-8");

@@ -39,6 +39,8 @@ bool UseCodePages(int oem, int ansi) {
 }
 
 bool UseClock(bool fake, uint32_t, uint32_t) { return !fake; }
+// The DLL calls the system's console directly.
+bool UseConsoleColumns(int columns) { return columns == 0; }
 
 // The host's texts are in the OEM code page, whatever the console's output page is set to.
 std::wstring FromOem(const std::string& text) {

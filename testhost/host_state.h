@@ -72,6 +72,8 @@ struct Setup {
   std::vector<std::string> keys;       // typed into the console input before the first OpenPlugin
   bool fakeClock = false;              // the Linux build only: GetTickCount advances per call
   uint32_t clockStart = 0, clockStep = 0;
+  std::string language;  // a language file in the case's folder for this case, or empty
+  int32_t columns = 0;   // the Linux build only: the module's console this wide; 0: as it is
 };
 
 // The trace of every call, and where it goes.

@@ -171,6 +171,8 @@ bool RunCalls(const std::string& modulePath) {
   }
   if (!UseClock(setup.fakeClock, setup.clockStart, setup.clockStep))
     Trace("# clock: the real one (a fake clock is the Linux build's)");
+  if (!UseConsoleColumns(setup.columns))
+    Trace("# console: the real one (a console of given columns is the Linux build's)");
   ReadPanel();
   host.panel.current = std::clamp<int32_t>(setup.cursor, 0, static_cast<int32_t>(host.panel.entries.size()) - 1);
   host.panel.top = setup.top;
@@ -216,12 +218,29 @@ int RunCase(const std::string& caseFolder, const std::string& modulePath) {
     WriteTrace();
     return 1;
   }
+  // A case's own language for this case only. The texts handed out stay where they are,
+  // in the buffers the moves take along, for a module that keeps one.
+  static std::vector<std::vector<std::string>> retired;
+  std::vector<std::string> texts = std::move(host.language.messages);
+  host.language.messages.clear();
+  bool ownLanguage = !host.setup.language.empty();
+  if (ownLanguage && !LoadLanguage(caseFolder + separator + host.setup.language)) {
+    host.language.messages = std::move(texts);
+    Trace("SETUP FAILED: cannot read " + host.setup.language);
+    WriteTrace();
+    return 1;
+  }
+  if (!ownLanguage) host.language.messages = std::move(texts);
   bool ok = RunCalls(modulePath);
   std::string tree;
   for (const std::string& line : Tree()) tree += Escaped(line) + "\n";
   ChangeFolder(caseFolder);
   WriteFile(caseFolder + separator + "tree.txt", tree);
   WriteTrace();
+  if (ownLanguage) {
+    retired.push_back(std::move(host.language.messages));
+    host.language.messages = std::move(texts);
+  }
   return ok ? 0 : 1;
 }
 

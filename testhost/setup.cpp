@@ -64,6 +64,10 @@ bool ReadSetup(const std::string& path, Setup& setup) {
       setup.values.push_back({Unescaped(parts[0]), Unescaped(parts[1]),
                               static_cast<uint32_t>(std::strtoul(parts[2].c_str(), nullptr, 0)),
                               HexBytes(parts[3])});
+    } else if (verb == "columns" && Integer(rest, number) && number > 0) {
+      setup.columns = number;
+    } else if (verb == "lang" && !rest.empty()) {
+      setup.language = rest;
     } else if (verb == "panel") {
       setup.pluginPanel = rest == "plugin";
     } else if (verb == "cursor") {

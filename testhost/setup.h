@@ -22,6 +22,9 @@ namespace testhost {
 //                             input just before the first OpenPlugin, after its flush
 //   clock START STEP          the Linux build: GetTickCount starts at START and advances by
 //                             STEP ms at each reading (Windows has the real clock only)
+//   columns N                 the Linux build: the module's console window is N columns
+//                             wide (Windows has the real console only)
+//   lang FILE                 the language of this case: FILE in the case's folder
 bool ReadSetup(const std::string& path, Setup& setup);
 
 // Makes the setup's folders and files (parents first) in the current folder.

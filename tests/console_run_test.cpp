@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,29 +221,47 @@ TEST_F(ConsoleRunTest, StopKeys) {
 }
 
 // The progress line is drawn only where standard error is a console that shows nothing
-// else: not with -q, not while the folders or the list go to the same screen.
-TEST_F(ConsoleRunTest, ProgressOnlyWhereNothingElseIsShown) {
+// else: not with -q, not while the folders or the list go to the same screen. The closing
+// line follows -v and every run that drew it, with the time once that is over 5 s.
+TEST_F(ConsoleRunTest, ProgressOnlyWhereNothingElseIsShownAndTheClosingLine) {
   struct Case {
     std::vector<std::string> arguments;
     bool outputIsConsole;
+    DWORD clockStep;      // ms a clock reading
     bool drawn;
+    const char* closing;  // the pattern of standard error's last line; null: no closing line
   };
+  const char* const timed = ", in [0-9]+\\.[0-9] s";
+  const std::string made = std::string("dorvik: 100 folders made") + timed;
+  const std::string listed = std::string("dorvik: 100 paths listed") + timed;
   const Case cases[] = {
-      {{"x{000-099}"}, true, true},
-      {{"-q", "x{000-099}"}, false, false},
-      {{"-v", "x{000-099}"}, true, false},
-      {{"-v", "x{000-099}"}, false, true},
-      {{"--list", "x{000-099}"}, true, false},
+      {{"x{000-099}"}, true, 100, true, made.c_str()},
+      {{"-q", "x{000-099}"}, false, 100, false, nullptr},
+      {{"-v", "x{000-099}"}, true, 100, false, made.c_str()},
+      {{"-v", "x{000-099}"}, false, 100, true, made.c_str()},
+      {{"--list", "x{000-099}"}, true, 100, false, nullptr},
+      {{"--list", "x{000-099}"}, false, 100, true, listed.c_str()},
+      // A clock that stands still: no progress, no closing line but -v's, and no time.
+      {{"x{000-099}"}, false, 0, false, nullptr},
+      {{"-v", "x{000-099}"}, false, 0, false, "dorvik: 100 folders made"},
+      {{"-v", "x{0-1}\\{000-499}"}, false, 0, false, "dorvik: 1,002 folders made"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front() + (c.outputIsConsole ? ", output a console" : ""));
+    SCOPED_TRACE(c.arguments.front() + (c.outputIsConsole ? ", output a console" : "") +
+                 ", clock step " + std::to_string(c.clockStep));
     Report report = RunProgram(c.arguments, [&c] {
       os_doubles::UseConsoleOutput(c.outputIsConsole, true);
-      os_doubles::UseFakeClock(0, 100);
+      os_doubles::UseFakeClock(0, c.clockStep);
       os_doubles::RecordCreateDirectory();
     });
     EXPECT_EQ(0, report.status);
-    EXPECT_EQ(c.drawn, report.Written(2).find(" of 100") != std::string::npos) << report.Written(2);
+    const std::string errors = report.Written(2);
+    EXPECT_EQ(c.drawn, errors.find(" of 100") != std::string::npos) << errors;
+    if (c.closing == nullptr)
+      EXPECT_EQ(std::string::npos, errors.find("dorvik: ")) << errors;
+    else
+      EXPECT_TRUE(std::regex_search(errors, std::regex(std::string("(^|[\r\n])") + c.closing + "\r?\n$")))
+          << errors;
   }
 }
 
@@ -255,7 +274,7 @@ TEST_F(ConsoleRunTest, CountOfAQuotedTextIsOne) {
 TEST_F(ConsoleRunTest, ANonAsciiNameOnTheConsole) {
   Report report = RunProgram({"-v", "caf\xC3\xA9"}, [] { os_doubles::UseConsoleOutput(true, false); });
   EXPECT_EQ(0, report.status);
-  ASSERT_EQ(1u, report.writes.size());
+  ASSERT_EQ(2u, report.writes.size()) << "the name, and the closing line";
 #ifdef _WIN32
   EXPECT_TRUE(report.writes[0].console);
   EXPECT_EQ("caf\xC3\xA9\r\n", report.writes[0].text);
@@ -282,7 +301,9 @@ TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {
   Report report = RunProgram({"-v", "a", "b", "c"},
                              [] { os_doubles::FailCreateDirectory(2, ERROR_ACCESS_DENIED, false); });
   EXPECT_EQ(1, report.status);
-  EXPECT_EQ(Lines({"a", "dorvik: cannot create \"b\": Access denied (5)", "c"}), report.Interleaved());
+  EXPECT_EQ(Lines({"a", "dorvik: cannot create \"b\": Access denied (5)", "c",
+                   "dorvik: 2 folders made, 1 could not be made"}),
+            report.Interleaved());
 }
 
 // Ctrl+C as the third line goes out; on a console each line goes out by itself.

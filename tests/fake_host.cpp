@@ -19,9 +19,10 @@ std::vector<unsigned char> panelItems;
 
 std::string Quoted(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
 
-// "mN"; a text with counts keeps its places for them: "% m9 %" for the paths done of
+// "mN", and "," between digit groups; a text with counts keeps its places for them: "% m9 %" for the paths done of
 // those named, "% mN" for the others.
 std::string DefaultMessage(int32_t number) {
+  if (number == MsgDigitGroup) return ",";
   std::string name = "m" + std::to_string(number);
   for (int32_t form : {MsgPathsDone1, MsgPathsDone21, MsgPathsDone2, MsgPathsDone5})
     if (number == form) return "% " + name + " %";

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialog.h"
@@ -222,6 +223,18 @@ TEST(ProgressText, GroupsThousandsAndShortensPathsInTheMiddle) {
   for (const auto& [number, text] : counts) {
     char formatted[32];
     FormatCount(number, formatted, sizeof formatted);
+    EXPECT_STREQ(text, formatted);
+  }
+  // A language's own separator, of one byte or more, or none.
+  const std::tuple<uint64_t, const char*, const char*> grouped[] = {
+      {999, "\xff", "999"},
+      {1000, "\xff", "1\xff""000"},
+      {1048576, "\xc2\xa0", "1\xc2\xa0""048\xc2\xa0""576"},
+      {1048576, "", "1048576"},
+      {UINT64_MAX, "\xe2\x80\xaf", "18\xe2\x80\xaf""446\xe2\x80\xaf""744\xe2\x80\xaf""073\xe2\x80\xaf""709\xe2\x80\xaf""551\xe2\x80\xaf""615"}};
+  for (const auto& [number, separator, text] : grouped) {
+    char formatted[48];
+    FormatGrouped(number, separator, formatted, sizeof formatted);
     EXPECT_STREQ(text, formatted);
   }
   char shortened[MAX_PATH];

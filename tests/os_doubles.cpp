@@ -63,6 +63,7 @@ struct Doubles {
   ConsoleQueue console;
   ConsoleOutput output;
   std::vector<std::pair<std::string, std::string>> environment;
+  SHORT consoleColumns = 0;
 };
 
 Doubles& State() {
@@ -352,6 +353,28 @@ void UseFakeClock(DWORD start, DWORD stepPerCall) {
 DWORD ClockReading() { return State().clock.now; }
 
 void UseRealClock() { os.GetTickCount = GetTickCount; }
+
+namespace {
+
+BOOL WINAPI ConsoleOfColumns(HANDLE, PCONSOLE_SCREEN_BUFFER_INFO info) {
+  std::memset(info, 0, sizeof *info);
+  info->dwSize = {State().consoleColumns, 25};
+  info->srWindow = {0, 0, static_cast<SHORT>(State().consoleColumns - 1), 24};
+  info->dwMaximumWindowSize = info->dwSize;
+  return TRUE;
+}
+
+BOOL WINAPI NoConsoleWindow(HANDLE, PCONSOLE_SCREEN_BUFFER_INFO) {
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
+}
+
+}  // namespace
+
+void UseConsoleColumns(int columns) {
+  State().consoleColumns = static_cast<SHORT>(columns);
+  os.GetConsoleScreenBufferInfo = columns > 0 ? ConsoleOfColumns : NoConsoleWindow;
+}
 
 std::vector<INPUT_RECORD>& UseConsoleInput() {
   State().console.inUse = true;

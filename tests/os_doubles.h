@@ -40,6 +40,10 @@ DWORD ClockReading();
 // The system's clock back.
 void UseRealClock();
 
+// GetConsoleScreenBufferInfo: a console window `columns` wide, on any handle; 0 for none
+// (the call fails, as for output that is no console).
+void UseConsoleColumns(int columns);
+
 // The console input: one queue, as a console has. WriteConsoleInputA appends to it,
 // ReadConsoleInputA takes from its front, PeekConsoleInputA and
 // GetNumberOfConsoleInputEvents look at it; GetStdHandle(STD_INPUT_HANDLE) is its handle.

@@ -5,6 +5,7 @@
 #ifndef _WIN32
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +77,22 @@ BOOL WINAPI GetConsoleMode(HANDLE handle, LPDWORD mode) {
     return FALSE;
   }
   if (mode) *mode = 0;
+  return TRUE;
+}
+
+BOOL WINAPI GetConsoleScreenBufferInfo(HANDLE output, PCONSOLE_SCREEN_BUFFER_INFO info) {
+  int descriptor = DescriptorOf(output);
+  struct winsize size;
+  if (descriptor < 0 || ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::memset(info, 0, sizeof *info);
+  info->dwSize.X = static_cast<SHORT>(size.ws_col);
+  info->dwSize.Y = static_cast<SHORT>(size.ws_row);
+  info->srWindow.Right = static_cast<SHORT>(size.ws_col - 1);
+  info->srWindow.Bottom = static_cast<SHORT>(size.ws_row > 0 ? size.ws_row - 1 : 0);
+  info->dwMaximumWindowSize = info->dwSize;
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,44 +304,112 @@ TEST(Console, HelpTellsEveryOption) {
   EXPECT_EQ(windowsStyle.output, outcome.output);
 }
 
+// The help as characters, a line each: in the output's code page, or in UTF-8 (--utf8).
+std::vector<Text> HelpLines(bool utf8) {
+  std::vector<std::string> arguments = {"--help"};
+  if (utf8) arguments.push_back("--utf8");
+  Outcome outcome = RunConsole(FreshFolder(utf8 ? "help-utf8" : "help-page"), arguments);
+  EXPECT_EQ(outcome.ended.status, 0);
+  EXPECT_EQ(outcome.errors, "");
+  Text (*decode)(const std::string&) = side.wine && !utf8 ? FromOem : FromUtf8;
+  std::vector<Text> lines;
+  const std::string end = side.LineEnd();
+  size_t start = 0;
+  for (size_t at; (at = outcome.output.find(end, start)) != std::string::npos; start = at + end.size())
+    lines.push_back(decode(outcome.output.substr(start, at - start)));
+  EXPECT_EQ(start, outcome.output.size()) << "the last line ends";
+  return lines;
+}
+
+bool IsAsciiText(const Text& text) {
+  return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
+}
+
+// On an 80-column console no line wraps: 79 characters at most. The examples' words stand
+// in one column, the options' in another, their lines that go on too. In a code page
+// that cannot show an example, the example is left out, never written as codes.
+TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
+  std::vector<Text> full = HelpLines(true);
+  std::vector<Text> page = HelpLines(false);
+  ASSERT_FALSE(full.empty());
+  for (const std::vector<Text>* lines : {&full, &page}) {
+    // The examples' words stand after their first gap of two spaces or more; an option's
+    // where its lines that go on begin.
+    std::set<size_t> exampleColumns, goingOn;
+    std::vector<const Text*> optionLines;
+    bool inOptions = false;
+    for (const Text& line : *lines) {
+      SCOPED_TRACE(Escape(line));
+      EXPECT_LE(line.size(), 79u);
+      EXPECT_EQ(std::string::npos, ToUtf8(line).find("<U+")) << "no code in a character's place";
+      if (ToUtf8(line) == "Options:") inOptions = true;
+      if (line.size() < 3 || line.substr(0, 2) != U"  ") continue;
+      if (inOptions && line[2] == U' ') goingOn.insert(line.find_first_not_of(U' '));
+      else if (inOptions) optionLines.push_back(&line);
+      else exampleColumns.insert(line.find_first_not_of(U' ', line.find(U"  ", 2)));
+    }
+    EXPECT_EQ(1u, exampleColumns.size()) << "the examples' words in one column";
+    ASSERT_EQ(1u, goingOn.size()) << "the options' lines that go on in one column";
+    size_t column = *goingOn.begin();
+    for (const Text* line : optionLines) {
+      SCOPED_TRACE(Escape(*line));
+      ASSERT_GT(line->size(), column);
+      EXPECT_EQ(U' ', (*line)[column - 1]);
+      EXPECT_NE(U' ', (*line)[column]) << "the words begin in the column";
+    }
+  }
+  // The page's help is the full one but for the lines the page cannot show.
+  std::vector<Text> shownInPage;
+  for (const Text& line : full)
+    if (!side.wine || IsAsciiText(line)) shownInPage.push_back(line);
+  EXPECT_EQ(shownInPage, page);
+  EXPECT_EQ(side.wine, shownInPage.size() < full.size()) << "the page (437 under Wine) lacks Cyrillic";
+}
+
 // The help's examples: each a line of two spaces, the text as a command line gives it,
 // two spaces or more, a few words, and after the last ": " the paths it names: "A, B" for
-// those paths in turn, "A ... B" for a run from A to B.
+// those paths in turn, "A ... B" for a run from A to B. Both forms of the help: in UTF-8,
+// and in the output's code page, which under Wine (437) shows no Cyrillic example.
 TEST(Console, EveryHelpExampleIsTrue) {
-  fs::path folder = FreshFolder("help-examples");
-  Lines help = OutputLines(RunConsole(folder, {"--help", "--utf8"}).output, true);
-  auto options = std::find(help.begin(), help.end(), "Options:");
-  ASSERT_NE(options, help.end());
-  static const std::regex example("  (\\S+)  +[^:]+: (.+)");
-  size_t examples = 0;
-  for (auto line = help.begin(); line != options; ++line) {
-    std::smatch match;
-    if (!std::regex_match(*line, match, example)) continue;
-    ++examples;
-    SCOPED_TRACE(*line);
-    // As the system's command line reads it: outer quotes go, \" is a quote.
-    std::string text = match[1].str();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-      text = std::regex_replace(text.substr(1, text.size() - 2), std::regex("\\\\\""), "\"");
-    Outcome listed = RunConsole(FreshFolder("help-example-" + std::to_string(examples)),
-                                {"--list", "--utf8", "--", ToUtf8(Unescape(text))});
-    ASSERT_EQ(listed.ended.status, 0) << listed.errors;
-    Lines paths = OutputLines(listed.output, true);
-    size_t at = 0;
-    for (const std::string& part : scenarios::SplitAt(match[2].str(), ',')) {
-      std::string run = Strip(part);
-      size_t dots = run.find(" ... ");
-      std::string first = dots == std::string::npos ? run : run.substr(0, dots);
-      std::string last = dots == std::string::npos ? run : run.substr(dots + 5);
-      ASSERT_LT(at, paths.size()) << "fewer paths than the help names";
-      EXPECT_EQ(paths[at], first);
-      auto end = std::find(paths.begin() + static_cast<long>(at), paths.end(), last);
-      ASSERT_NE(end, paths.end()) << last;
-      at = static_cast<size_t>(end - paths.begin()) + 1;
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "--utf8" : "the output's code page");
+    fs::path folder = FreshFolder(utf8 ? "help-examples-utf8" : "help-examples-page");
+    std::vector<std::string> arguments = {"--help"};
+    if (utf8) arguments.push_back("--utf8");
+    Lines help = OutputLines(RunConsole(folder, arguments).output, utf8);
+    auto options = std::find(help.begin(), help.end(), "Options:");
+    ASSERT_NE(options, help.end());
+    static const std::regex example("  (\\S+)  +[^:]+: (.+)");
+    size_t examples = 0;
+    for (auto line = help.begin(); line != options; ++line) {
+      std::smatch match;
+      if (!std::regex_match(*line, match, example)) continue;
+      ++examples;
+      SCOPED_TRACE(*line);
+      // As the system's command line reads it: outer quotes go, \" is a quote.
+      std::string text = match[1].str();
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = std::regex_replace(text.substr(1, text.size() - 2), std::regex("\\\\\""), "\"");
+      Outcome listed = RunConsole(FreshFolder("help-example-" + std::to_string(examples)),
+                                  {"--list", "--utf8", "--", ToUtf8(Unescape(text))});
+      ASSERT_EQ(listed.ended.status, 0) << listed.errors;
+      Lines paths = OutputLines(listed.output, true);
+      size_t at = 0;
+      for (const std::string& part : scenarios::SplitAt(match[2].str(), ',')) {
+        std::string run = Strip(part);
+        size_t dots = run.find(" ... ");
+        std::string first = dots == std::string::npos ? run : run.substr(0, dots);
+        std::string last = dots == std::string::npos ? run : run.substr(dots + 5);
+        ASSERT_LT(at, paths.size()) << "fewer paths than the help names";
+        EXPECT_EQ(paths[at], first);
+        auto end = std::find(paths.begin() + static_cast<long>(at), paths.end(), last);
+        ASSERT_NE(end, paths.end()) << last;
+        at = static_cast<size_t>(end - paths.begin()) + 1;
+      }
+      EXPECT_EQ(at, paths.size()) << "the help names every path, to the last";
     }
-    EXPECT_EQ(at, paths.size()) << "the help names every path, to the last";
+    EXPECT_EQ(examples, utf8 || !side.wine ? 5u : 4u);
   }
-  EXPECT_EQ(examples, 5u);
 }
 
 // A typed text echoed in a refusal is cut, so that a huge one cannot flood the screen.

@@ -2,7 +2,8 @@
 # The archive as a user gets it: made by CPack from the win32 build, unpacked into an
 # empty folder, it holds exactly the files below, the same bytes as the build's DLL and
 # the sources' text files (whose line ends are CRLF), the console program's manual beside
-# it, both readmes name that program and its manual, its --help ends by naming the manual,
+# it (for users, with no word of the tests), both readmes name that program and its
+# manual, its --help ends by naming the manual,
 # and the DLL from it runs a scenario under Wine with each of its language files.
 #
 #   check_archive.sh BUILD ARCHIVE   BUILD the win32 build folder, ARCHIVE the file name
@@ -56,11 +57,14 @@ for name in $text_files; do
   crlf_only "$folder/$name" || fail "$name has a line that does not end with CR LF"
 done
 
-# The manual beside dorvik.exe: docs/console.md with CR LF line ends.
+# The manual beside dorvik.exe: docs/console.md with CR LF line ends, for its users: no
+# word of the tests, their machines or their hooks, which docs/console_tests.md keeps.
 manual=$scratch/unpacked/dorvik.txt
 if [ -f "$manual" ]; then
   crlf_only "$manual" || fail "dorvik.txt has a line that does not end with CR LF"
   cmp -s <(tr -d '\r' <"$manual") "$top/docs/console.md" || fail "dorvik.txt is not docs/console.md"
+  testing=$(LC_ALL=C grep -niE '\btest|DORVIK_(TEST|POSIX)|\bwine\b|linux|preset|build/|console_tests' "$manual" || true)
+  [ -z "$testing" ] || fail "dorvik.txt speaks of the tests:"$'\n'"$testing"
 fi
 
 # Each readme names the program and its manual (the Russian one in code page 866, whose

@@ -95,6 +95,12 @@ std::string PrepareCase(const fs::path& scratch, const Case& scenario) {
   fs::path folder = scratch / scenario.name;
   fs::create_directories(folder / "work");
   std::string setup = "name " + scenario.name + "\n";
+  if (!scenario.language.empty()) {
+    // A copy beside the setup, which the host reads on either side.
+    fs::copy_file(kTop / "lang" / scenario.language, folder / "language.lng",
+                  fs::copy_options::overwrite_existing);
+    setup += "lang language.lng\n";
+  }
   for (const std::string& line : scenario.setup) setup += line + "\n";
   WriteFile(folder / "setup.txt", setup);
   return folder.string();
@@ -146,8 +152,9 @@ int Run(const Options& options) {
       skipped.push_back(&scenario);
       continue;
     }
+    Lines own = scenario.language.empty() ? Lines() : ReadMessages(kTop / "lang" / scenario.language);
     runs.push_back({&scenario, PrepareCase(scratch, scenario),
-                    ExpectedTrace(scenario, table.macros, messages)});
+                    ExpectedTrace(scenario, table.macros, own.empty() ? messages : own)});
   }
 
   Lines folders;

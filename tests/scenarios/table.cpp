@@ -72,7 +72,7 @@ std::string SetupLine(const std::string& raw) {
   if (verb == "close") return "answer " + From(raw, 6);
   if (verb == "reg") return RegistryLine(words, raw);
   static const Lines passed = {"rootkey", "panel", "cursor", "top",     "dir",
-                               "file",    "call",  "answer", "message", "key", "clock"};
+                               "file",    "call",  "answer", "message", "key", "clock", "columns"};
   if (std::find(passed.begin(), passed.end(), verb) != passed.end()) return raw;
   throw std::invalid_argument("unknown setup statement: " + raw);
 }
@@ -137,6 +137,8 @@ class TableReader {
     Case& current = table_.cases.back();
     if (StartsWith(raw, "about:")) {
       current.about = Strip(raw.substr(6));
+    } else if (StartsWith(raw, "lang ")) {
+      current.language = Strip(raw.substr(5));
     } else if (StartsWith(raw, "only:")) {
       std::string rest = Strip(raw.substr(5));
       size_t space = rest.find(' ');

@@ -16,6 +16,7 @@ struct Case {
   std::string line;  // file:line of its header
   std::string about;
   std::optional<std::pair<std::string, std::string>> only;  // side, reason
+  std::string language;  // a language file of lang/ in place of the table's, or empty
   Lines setup;
   Lines trace;
   Lines tree;
