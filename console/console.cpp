@@ -12,6 +12,7 @@
 #include "numbers.h"
 #include "options.h"
 #include "os_calls.h"
+#include "outline.h"
 #include "output.h"
 #include "text_buffers.h"
 #include "undo.h"
@@ -53,12 +54,15 @@ int CheckTexts(uint64_t* total) {
   return status;
 }
 
-// The count of a judged text; the saturated count says that it may be more.
-void CountText(const WorkText* work) {
-  AddNumber(StandardOutput, work->paths);
-  if (work->paths == UINT64_MAX) AddText(StandardOutput, " or more");
+// The count of a judged text, or of the outline; the saturated count says that it may be
+// more.
+void CountPaths(uint64_t paths) {
+  AddNumber(StandardOutput, paths);
+  if (paths == UINT64_MAX) AddText(StandardOutput, " or more");
   EndLine(StandardOutput);
 }
+
+void CountText(const WorkText* work) { CountPaths(work->paths); }
 
 // Makes (or lists) one judged text; false when the run is to stop, and then whether the
 // stop left some path of it not done.
@@ -157,7 +161,8 @@ int MakeAll(uint64_t total) {
       continue;
     }
     if (!MakeText(&judged[i], &cutShort)) {
-      cutShort = cutShort || i + 1 < options.textCount || options.fromFile != nullptr;
+      cutShort = cutShort || i + 1 < options.textCount || options.fromFile != nullptr ||
+                 options.tree != nullptr;
       stopped = true;
       break;
     }
@@ -172,6 +177,12 @@ int MakeAll(uint64_t total) {
     // A stop after a file's last text is taken for one before the texts it did not reach.
     stopped = !MakeText(&fromLine, &cutShort);
     cutShort = cutShort || stopped;
+  }
+  if (!stopped && options.tree != nullptr) {
+    if (options.action == ActionCount)
+      CountPaths(OutlinePaths());
+    else
+      stopped = !MakeOutline(&run, &cutShort);
   }
   if (readFailed) ++run.failures;
   ClearProgress();
@@ -214,11 +225,16 @@ int Run(int count, const char* const* arguments) {
     int fileStatus = CheckFromFile(options.upper, options.capital, &total);
     if (fileStatus > status) status = fileStatus;
   }
+  if (options.tree != nullptr) {
+    int treeStatus = CheckOutline(options.tree, options.upper, options.capital, &total);
+    if (treeStatus > status) status = treeStatus;
+  }
   if (status != exitDone) return status;
   if (options.journal != nullptr && !OpenJournal(options.journal)) return exitFailures;
   status = MakeAll(total);
   CloseJournal();
   CloseFromFile();
+  CloseOutline();
   return status;
 }
 

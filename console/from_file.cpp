@@ -18,25 +18,16 @@ namespace {
 
 const char byteOrderMark[] = "\xEF\xBB\xBF";
 
-struct FromFile {
-  const char* name;      // as given; "-" for standard input
-  const char* shown;     // as messages name it
-  HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
-  LineFile file;
-  char line[maxFileLine + 1];
-  WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
-  char text[3 * maxFileLine + 1];
-  char reason[256];
-};
-
-FromFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
-void WriteReadFailure(const char* what, DWORD code, bool nothingMade = true, bool named = true) {
-  WriteSystemFailure(what, named ? from.shown : nullptr, code, nothingMade ? "; nothing was made" : "");
+void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
+                      bool named = true) {
+  WriteSystemFailure(what, named ? file->shown : nullptr, code, nothingMade ? "; nothing was made" : "");
 }
 
-// A temporary file of a name no other has, which the system removes when it is closed.
+}  // namespace
+
 HANDLE MakeSpillFile(DWORD* code) {
   char folder[MAX_PATH];
   DWORD length = os.GetTempPathA(sizeof folder, folder);
@@ -61,35 +52,37 @@ HANDLE MakeSpillFile(DWORD* code) {
   return INVALID_HANDLE_VALUE;
 }
 
+namespace {
+
 // Standard input copied to the spill file through the line buffer, then read from it.
-bool SpillStandardInput() {
+bool SpillStandardInput(TextFile* file) {
   DWORD code = 0;
-  from.spill = MakeSpillFile(&code);
-  if (from.spill == INVALID_HANDLE_VALUE) {
-    WriteReadFailure("cannot keep standard input in a temporary file", code, true, false);
+  file->spill = MakeSpillFile(&code);
+  if (file->spill == INVALID_HANDLE_VALUE) {
+    WriteReadFailure(file, "cannot keep standard input in a temporary file", code, true, false);
     return false;
   }
   HANDLE input = os.GetStdHandle(STD_INPUT_HANDLE);
-  char* buffer = from.file.buffer;
+  char* buffer = file->file.buffer;
   for (;;) {
     DWORD got = 0;
-    if (!os.ReadFile(input, buffer, sizeof from.file.buffer, &got, nullptr)) {
+    if (!os.ReadFile(input, buffer, sizeof file->file.buffer, &got, nullptr)) {
       code = os.GetLastError();
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
-      WriteReadFailure("cannot read", code);
+      WriteReadFailure(file, "cannot read", code);
       return false;
     }
     if (got == 0) break;
     DWORD written = 0;
-    if (!os.WriteFile(from.spill, buffer, got, &written, nullptr) || written != got) {
-      WriteReadFailure("cannot keep standard input in a temporary file", os.GetLastError(), true,
-                       false);
+    if (!os.WriteFile(file->spill, buffer, got, &written, nullptr) || written != got) {
+      WriteReadFailure(file, "cannot keep standard input in a temporary file", os.GetLastError(),
+                       true, false);
       return false;
     }
   }
-  ReadLineFileFrom(&from.file, from.spill);
-  if (RewindLineFile(&from.file)) return true;
-  WriteReadFailure("cannot read again", os.GetLastError());
+  ReadLineFileFrom(&file->file, file->spill);
+  if (RewindLineFile(&file->file)) return true;
+  WriteReadFailure(file, "cannot read again", os.GetLastError());
   return false;
 }
 
@@ -99,66 +92,90 @@ bool IsBlank(const char* line) {
   return true;
 }
 
-// The next line that holds a text, without a first line's byte-order mark, in from.line;
+// The next line that holds a text, without a first line's byte-order mark, in file->line;
 // LineReadEnd after the last, LineReadTooLong for a line too long to be a text.
-LineRead NextTextLine() {
+LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
-    LineRead read = ReadLine(&from.file, from.line, sizeof from.line, &ended);
+    LineRead read = ReadLine(&file->file, file->line, sizeof file->line, &ended);
     if (read != LineReadOk) return read;
-    char* line = from.line;
+    char* line = file->line;
     size_t mark = sizeof byteOrderMark - 1;
-    if (from.file.lineNumber == 1 && std::strncmp(line, byteOrderMark, mark) == 0)
+    if (file->file.lineNumber == 1 && std::strncmp(line, byteOrderMark, mark) == 0)
       std::memmove(line, line + mark, std::strlen(line + mark) + 1);
     if (line[0] != '#' && !IsBlank(line)) return LineReadOk;
   }
 }
 
-// The line as a text of the program, in from.text: UTF-8 as it is when it is UTF-8, else
+// The line as a text of the program, in file->text: UTF-8 as it is when it is UTF-8, else
 // each byte in the ANSI code page; false, with the reason, when it cannot be read.
-bool ReadLineText() {
-  size_t length = std::strlen(from.line);
+bool ReadLineText(TextFile* file) {
+  size_t length = std::strlen(file->line);
   TextFault fault;
-  if (IsUtf8(from.line, length)) {
-    fault = ReadUtf8Text(from.line, length, from.text, sizeof from.text);
+  if (IsUtf8(file->line, length)) {
+    fault = ReadUtf8Text(file->line, length, file->text, sizeof file->text);
   } else {
-    int units = os.MultiByteToWideChar(CP_ACP, 0, from.line, static_cast<int>(length), from.wide,
-                                       static_cast<int>(sizeof from.wide / sizeof from.wide[0]));
-    fault = ReadUtf16Text(from.wide, units > 0 ? static_cast<size_t>(units) : 0, from.text,
-                          sizeof from.text);
+    int units = os.MultiByteToWideChar(CP_ACP, 0, file->line, static_cast<int>(length), file->wide,
+                                       static_cast<int>(sizeof file->wide / sizeof file->wide[0]));
+    fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->text,
+                          sizeof file->text);
   }
   if (fault.reading == TextRead) return true;
-  DescribeTextFault(fault, from.reason, sizeof from.reason);
+  DescribeTextFault(fault, file->reason, sizeof file->reason);
   return false;
 }
 
 // The line's text judged into `work`; null when accepted, else the reason it is refused.
 const char* JudgeLine(bool upper, bool capital, WorkText* work) {
-  if (!ReadLineText()) return from.reason;
+  if (!ReadLineText(&from)) return from.reason;
   return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
 }
 
 }  // namespace
 
-bool OpenFromFile(const char* name) {
-  from.name = name;
+bool OpenTextFile(TextFile* file, const char* name, bool again) {
+  file->name = name;
+  file->spill = INVALID_HANDLE_VALUE;
   bool standardInput = std::strcmp(name, "-") == 0;
-  from.shown = standardInput ? "standard input" : name;
-  if (standardInput) return SpillStandardInput();
+  file->shown = standardInput ? "standard input" : name;
+  if (standardInput && again) return SpillStandardInput(file);
+  if (standardInput) {
+    ReadLineFileFrom(&file->file, os.GetStdHandle(STD_INPUT_HANDLE));
+    return true;
+  }
   DWORD code = 0;
-  if (OpenLineFile(&from.file, name, &code)) return true;
-  WriteReadFailure("cannot read", code);
+  if (OpenLineFile(&file->file, name, &code)) return true;
+  WriteReadFailure(file, "cannot read", code);
   return false;
 }
+
+LineRead NextFileText(TextFile* file, const char** refusal) {
+  LineRead read = NextTextLine(file);
+  if (read == LineReadFailed) WriteReadFailure(file, "cannot read", file->file.error);
+  *refusal = nullptr;
+  if (read == LineReadTooLong)
+    *refusal = "too long: a folder path holds at most 259 characters";
+  else if (read == LineReadOk && !ReadLineText(file))
+    *refusal = file->reason;
+  return read;
+}
+
+void CloseTextFile(TextFile* file) {
+  CloseLineFile(&file->file);
+  if (file->spill != INVALID_HANDLE_VALUE) os.CloseHandle(file->spill);
+  file->spill = INVALID_HANDLE_VALUE;
+}
+
+bool OpenFromFile(const char* name) { return OpenTextFile(&from, name, true); }
 
 int CheckFromFile(bool upper, bool capital, uint64_t* total) {
   static WorkText work;  // 1,048 bytes in the console's engine: one text at a time
   int status = exitDone;
   for (;;) {
-    LineRead read = NextTextLine();
+    LineRead read = NextTextLine(&from);
     if (read == LineReadEnd) break;
     if (read == LineReadFailed) {
-      WriteReadFailure("cannot read", from.file.error);
+      WriteReadFailure(&from, "cannot read", from.file.error);
       return exitRefused;
     }
     const char* reason =
@@ -173,27 +190,23 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
     *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
   }
   if (RewindLineFile(&from.file)) return status;
-  WriteReadFailure("cannot read again", os.GetLastError());
+  WriteReadFailure(&from, "cannot read again", os.GetLastError());
   return exitRefused;
 }
 
 bool NextFromFile(bool upper, bool capital, WorkText* work, bool* failed) {
   for (;;) {
-    LineRead read = NextTextLine();
+    LineRead read = NextTextLine(&from);
     if (read == LineReadEnd) return false;
     // The file was checked whole and cannot be written meanwhile; a line that no longer
     // reads as it did is passed over.
     if (read == LineReadOk && JudgeLine(upper, capital, work) == nullptr) return true;
     if (read == LineReadFailed) {
-      WriteReadFailure("cannot read", from.file.error, false);
+      WriteReadFailure(&from, "cannot read", from.file.error, false);
       *failed = true;
       return false;
     }
   }
 }
 
-void CloseFromFile() {
-  CloseLineFile(&from.file);
-  if (from.spill != INVALID_HANDLE_VALUE) os.CloseHandle(from.spill);
-  from.spill = INVALID_HANDLE_VALUE;
-}
+void CloseFromFile() { CloseTextFile(&from); }

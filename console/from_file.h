@@ -7,6 +7,36 @@
 #include <cstdint>
 
 #include "language.h"
+#include "line_file.h"
+
+// A file of texts as -f reads it, for any file of lines read the same way: a byte-order
+// mark, comment lines (# first) and blank lines passed over, CR LF or LF, each line in
+// UTF-8 when it is UTF-8, else in the ANSI code page.
+struct TextFile {
+  const char* name;      // as given; "-" for standard input
+  const char* shown;     // as messages name it
+  HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
+  LineFile file;
+  char line[maxFileLine + 1];
+  WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
+  char text[3 * maxFileLine + 1];  // the line read last, in UTF-8
+  char reason[256];
+};
+
+// Opens the file, or standard input for "-", which is first copied to a temporary file
+// when it is to be read `again`; false, with a line on standard error, when it cannot be.
+bool OpenTextFile(TextFile* file, const char* name, bool again);
+
+// The next line that holds a text, in file->text, and its number in file->file. With
+// LineReadOk or LineReadTooLong, `refusal` is null when the line reads, else why it does
+// not (its bytes in file->line); LineReadFailed is told on standard error.
+LineRead NextFileText(TextFile* file, const char** refusal);
+
+void CloseTextFile(TextFile* file);
+
+// A temporary file of a name no other has, which the system removes when it is closed;
+// INVALID_HANDLE_VALUE with the system's code when none can be made.
+HANDLE MakeSpillFile(DWORD* code);
 
 // Opens the file, or copies standard input; false, with a line on standard error, when it
 // cannot be read.

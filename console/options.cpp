@@ -25,6 +25,18 @@ const char* const helpLines[] = {
     "deep as the system allows. Names Windows keeps for devices (CON, NUL, COM1,",
     "...) are refused; trailing dots and spaces of a name are dropped.",
     "",
+    "An outline (-t FILE) is made into a tree: a line indented deeper than the line",
+    "above it is made in each folder that line names. For example (each line of the",
+    "outline, then the paths it names):",
+    "",
+    "  shot{01-50}        shot01 ... shot50",
+    "    raw              shot01\\raw ... shot50\\raw",
+    "    edit             shot01\\edit ... shot50\\edit",
+    "      v{1-3}         shot01\\edit\\v1 ... shot50\\edit\\v3",
+    "  notes              notes",
+    "",
+    "Made depth first: shot01, shot01\\raw, shot01\\edit, shot01\\edit\\v1 ...",
+    "",
     "Options:",
     "  --list          print each path the texts name, one a line; make nothing",
     "  -n, --dry-run   make nothing; print what a real run would do with each path:",
@@ -41,6 +53,8 @@ const char* const helpLines[] = {
     "  -0, --print0    with --list, -v or -n: a NUL after each path, not a line end",
     "  -f, --from FILE the texts of FILE too, one a line (- for standard input);",
     "                  a line beginning with # and a blank line are passed over",
+    "  -t, --tree FILE make the outline in FILE into a tree (above), after the",
+    "                  texts; - for standard input",
     "  --journal FILE  write the full path of each folder made into FILE",
     "  --undo FILE     remove the folders of the journal FILE that are still empty",
     "  --help, /?      print this help",
@@ -107,6 +121,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
   if (Is(argument, "--journal")) value = &options->journal;
   else if (Is(argument, "--undo")) value = &options->undoFile;
   else if (Is(argument, "-f") || Is(argument, "--from")) value = &options->fromFile;
+  else if (Is(argument, "-t") || Is(argument, "--tree")) value = &options->tree;
   else return false;
   *missing = *i + 1 == count;
   *twice = *value != nullptr;
@@ -122,11 +137,15 @@ bool CheckCombinations(const ConsoleOptions* options) {
     if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
     if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
     if (options->fromFile != nullptr) return UsageError("--undo takes no text, not -f");
+    if (options->tree != nullptr) return UsageError("--undo takes no text, not --tree");
     return true;
   }
   bool needsText = options->action != ActionHelp && options->action != ActionVersion;
-  if (needsText && options->textCount == 0 && options->fromFile == nullptr)
+  if (needsText && options->textCount == 0 && options->fromFile == nullptr && options->tree == nullptr)
     return UsageError("no text given");
+  if (options->fromFile != nullptr && options->tree != nullptr &&
+      std::strcmp(options->fromFile, "-") == 0 && std::strcmp(options->tree, "-") == 0)
+    return UsageError("standard input holds either -f's texts or the outline, not both");
   if (options->journal != nullptr && (options->action != ActionMake || options->dryRun))
     return UsageError("--journal keeps the folders made, and --list, --count and -n make none");
   if (options->dryRun && options->action != ActionMake && needsText)

@@ -21,6 +21,7 @@ struct ConsoleOptions {
   const char* journal;   // --journal FILE: each folder made is written there; or null
   const char* undoFile;  // --undo FILE: the journal to take back
   const char* fromFile;  // -f FILE: texts one a line, after those given; "-" standard input
+  const char* tree;      // -t FILE: an outline made into a tree, after the texts and -f's
   bool utf8;      // output that is no console in UTF-8, not in the console's code page
   size_t textCount;
   const char* texts[maxTexts];

@@ -188,6 +188,79 @@ TEST_F(ConsoleRunTest, AJournalThatTakesNoMoreStopsTheRun) {
   EXPECT_EQ("a/\nb/\nj.txt\n", report.tree) << "b was made before its line failed, c never";
 }
 
+// An outline's file in the run's folder, and its temporary file below the stand-in's drive.
+void WriteOutline(const std::string& outline) {
+  std::ofstream(fs::current_path() / "tree.txt", std::ios::binary) << outline;
+#ifndef _WIN32
+  stand_in::SetDriveRoot(fs::current_path().string());
+  SetVariable("TMPDIR", fs::current_path().string());
+#endif
+}
+
+BOOL(WINAPI* systemReadFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+
+// The walk reads a line's record, 32 bytes, from the outline's temporary file; the second
+// such read fails.
+BOOL WINAPI FailSecondRecordRead(HANDLE handle, LPVOID data, DWORD size, LPDWORD read,
+                                 LPOVERLAPPED overlapped) {
+  static int records = 0;
+  if (size == 32 && ++records == 2) {
+    os.SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return systemReadFile(handle, data, size, read, overlapped);
+}
+
+// The outline's judged lines wait in a temporary file: one that cannot be written makes
+// nothing; one that cannot be read back ends the walk with status 1, what it made kept.
+TEST_F(ConsoleRunTest, AnOutlineWhoseTemporaryFileFails) {
+  Report report = RunProgram({"-t", "tree.txt", "x"}, [] {
+    WriteOutline("a\n b\nc\n");
+    os_doubles::FailFileWrites(1, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(2, report.status);
+  EXPECT_EQ(0u, report.Written(2).find("dorvik: cannot keep the outline in a temporary file: "))
+      << report.Written(2);
+  EXPECT_NE(std::string::npos, report.Written(2).find(" (112); nothing was made")) << report.Written(2);
+  EXPECT_EQ("tree.txt\n", report.tree);
+
+  report = RunProgram({"-t", "tree.txt", "x"}, [] {
+    WriteOutline("a\n b\nc\n");
+    systemReadFile = os.ReadFile;
+    os.ReadFile = FailSecondRecordRead;
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(0u, report.Written(2).find("dorvik: cannot read the outline's temporary file: "))
+      << report.Written(2);
+  EXPECT_NE(std::string::npos, report.Written(2).find(" (5)")) << report.Written(2);
+  EXPECT_EQ("a/\ntree.txt\nx/\n", report.tree) << "a made, then b's line could not be read";
+}
+
+// The progress line counts the outline's paths, every line's below its parents'.
+TEST_F(ConsoleRunTest, ProgressOfAnOutline) {
+  Report report = RunProgram({"-t", "tree.txt"}, [] {
+    WriteOutline("x{000-009}\n {0-9}\n");
+    os_doubles::UseConsoleOutput(false, true);
+    os_doubles::UseFakeClock(0, 100);
+    os_doubles::RecordCreateDirectory();
+  });
+  EXPECT_EQ(0, report.status);
+  // Each path here makes one folder: every drawing counts as many of each, up to 109
+  // done before the last.
+  std::string progress = report.Written(2);
+  std::regex drawing("([0-9]+) of 110 paths done, ([0-9]+) folders? made");
+  size_t drawings = 0;
+  std::string last;
+  for (auto at = std::sregex_iterator(progress.begin(), progress.end(), drawing);
+       at != std::sregex_iterator(); ++at) {
+    ++drawings;
+    EXPECT_EQ((*at)[1].str(), (*at)[2].str()) << at->str();
+    last = (*at)[1].str();
+  }
+  EXPECT_GT(drawings, 100u) << progress;
+  EXPECT_EQ("109", last) << progress;
+}
+
 // A stop key: pressed during the third folder, at once or again right after.
 void PressDuringTheThirdFolder(DWORD key, bool twice) {
   static DWORD pressed;

@@ -293,7 +293,7 @@ TEST(Console, HelpTellsEveryOption) {
   EXPECT_EQ(lines[0], "Usage: dorvik [options] TEXT...");
   for (const char* option : {"--list", "-n, --dry-run", "--count", "--exist-ok", "--upper",
                              "--capital", "-v, --verbose", "-q, --quiet", "-0, --print0",
-                             "-f, --from FILE", "--journal FILE", "--undo FILE", "--help, /?",
+                             "-f, --from FILE", "-t, --tree FILE", "--journal FILE", "--undo FILE", "--help, /?",
                              "--version", "--"}) {
     bool told = false;
     for (const std::string& line : lines) told = told || StartsWith(line, std::string("  ") + option + " ");
@@ -333,8 +333,8 @@ TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
   std::vector<Text> page = HelpLines(false);
   ASSERT_FALSE(full.empty());
   for (const std::vector<Text>* lines : {&full, &page}) {
-    // The examples' words stand after their first gap of two spaces or more; an option's
-    // where its lines that go on begin.
+    // The examples' words stand after their first gap of two spaces or more (past the
+    // indentation of an outline's line); an option's where its lines that go on begin.
     std::set<size_t> exampleColumns, goingOn;
     std::vector<const Text*> optionLines;
     bool inOptions = false;
@@ -346,7 +346,7 @@ TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
       if (line.size() < 3 || line.substr(0, 2) != U"  ") continue;
       if (inOptions && line[2] == U' ') goingOn.insert(line.find_first_not_of(U' '));
       else if (inOptions) optionLines.push_back(&line);
-      else exampleColumns.insert(line.find_first_not_of(U' ', line.find(U"  ", 2)));
+      else exampleColumns.insert(line.find_first_not_of(U' ', line.find(U"  ", line.find_first_not_of(U' '))));
     }
     EXPECT_EQ(1u, exampleColumns.size()) << "the examples' words in one column";
     ASSERT_EQ(1u, goingOn.size()) << "the options' lines that go on in one column";
