@@ -230,7 +230,10 @@ int Run(int count, const char* const* arguments) {
     if (treeStatus > status) status = treeStatus;
   }
   if (status != exitDone) return status;
-  if (options.journal != nullptr && !OpenJournal(options.journal)) return exitFailures;
+  if (options.journal != nullptr) {
+    status = OpenJournal(options.journal);
+    if (status != exitDone) return status;
+  }
   status = MakeAll(total);
   CloseJournal();
   CloseFromFile();

@@ -39,10 +39,27 @@ void WriteFailure(const char* name, DWORD code, const char* rule) {
   EndLine(StandardError);
 }
 
-DWORD CreateFolder(Request*, const char* path) { return CreateConsoleFolder(path); }
+// With a journal, its line goes before the folder is asked for; one that takes no more
+// stops the run, and a folder not asked for on its account is no failure.
+DWORD CreateFolder(Request* request, const char* path) {
+  if (!JournalOpen()) return CreateConsoleFolder(path);
+  bool asked = false;
+  bool lost = false;
+  DWORD code = MakeFolderWithJournal(path, CreateConsoleFolder, &asked, &lost);
+  if (lost) {
+    RunOf(request)->journalLost = true;
+    request->stop = true;
+  }
+  if (!asked) RunOf(request)->journalSkipped = true;
+  return code;
+}
 
 void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
+  if (run->journalSkipped) {
+    run->journalSkipped = false;
+    return;
+  }
   const char* rule = NameRuleReason();
   // As mkdir -p: an existing folder passes, an existing file does not.
   if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsExistingFolder(name)) return;
@@ -72,10 +89,6 @@ inline __attribute__((always_inline)) void WritePathLine(Request* request, const
 void NoteFolderMade(Request* request, const char* name) {
   ConsoleRun* run = RunOf(request);
   ++run->foldersMade;
-  if (JournalOpen() && !NoteInJournal(name)) {
-    run->journalLost = true;
-    request->stop = true;
-  }
   if (run->options->verbose) WritePathLine(request, name, std::strlen(name));
   // A stop key pressed meanwhile stops the run before its next folder, even along a path.
   if (stopPresses > 0) Stop(request);

@@ -22,6 +22,7 @@ struct ConsoleRun {
   bool stopped;          // a stop key, or the test hook, stopped the run
   bool outputLost;       // standard output took no more, which stops the run too
   bool journalLost;      // and so does a journal that takes no more
+  bool journalSkipped;   // the folder last asked for was not: its line could not be written
   // The progress line is the run's: the paths all its texts name, at most (saturating),
   // and those the texts before the current one have done.
   uint64_t total;

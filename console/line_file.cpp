@@ -42,6 +42,7 @@ LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong) {
   ++file->lineNumber;
   if (!tooLong && length > 0 && line[length - 1] == '\r') --length;
   line[length] = 0;
+  file->length = length;
   return tooLong ? LineReadTooLong : LineReadOk;
 }
 

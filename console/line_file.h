@@ -17,6 +17,7 @@ struct LineFile {
   bool ownHandle;     // opened here, closed by CloseLineFile
   DWORD error;        // the code of a failed read; 0 while none failed
   uint64_t lineNumber;  // of the line read last, from 1
+  size_t length;      // of the line read last, in bytes: a NUL in it is no end
   size_t used;        // bytes in the buffer
   size_t at;          // the next unread one
   bool atEnd;         // the file has given its last byte

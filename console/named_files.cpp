@@ -71,6 +71,15 @@ HANDLE CreateAnew(const char* name) {
   return Open(name, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
 }
 
+HANDLE CreateNew(const char* name) {
+  return Open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+}
+
+HANDLE OpenForWriting(const char* name) {
+  return Open(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+              FILE_ATTRIBUTE_NORMAL);
+}
+
 HANDLE CreateTemporary(const char* name) {
   return Open(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
 }

@@ -13,6 +13,13 @@ HANDLE OpenForReading(const char* name);
 // The file made anew (emptied when it is there), for writing; others may read it.
 HANDLE CreateAnew(const char* name);
 
+// A file that is not there yet, made for reading and writing; others may read it.
+// INVALID_HANDLE_VALUE with the last error (ERROR_FILE_EXISTS when it is there).
+HANDLE CreateNew(const char* name);
+
+// An existing file, for reading and writing, as it is; others may read it.
+HANDLE OpenForWriting(const char* name);
+
 // A new file that no other program may open, for reading and writing; the system removes
 // it when it is closed.
 HANDLE CreateTemporary(const char* name);

@@ -6,12 +6,14 @@
 #include "console_platform.h"
 #include "create_path.h"
 #include "exit_status.h"
+#include "folder_names.h"
 #include "journal.h"
 #include "line_file.h"
 #include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "utf8.h"
 #include "words.h"
 
 namespace {
@@ -22,21 +24,28 @@ struct BackReader {
   HANDLE handle;
   uint64_t windowStart;  // the file offset of window[0]
   size_t end;            // the bytes of the window not yet taken
-  bool failed;
+  uint64_t lineStart;    // the file offset of the line taken last
   char window[65536];
 };
+
+enum LineKind { LineHeader, LineRun, LineFolder, LineRetraction };
 
 struct Undo {
   const char* name;
   bool verbose;
   bool quiet;
-  uint64_t paths;        // the journal's lines after its header
+  uint64_t lines;        // after the header
   bool lastCut;          // the last of them has no line end: a stop came while it was written
   uint64_t removed;
   uint64_t kept;
+  uint64_t gone;         // gone already
+  bool notShown;         // a line of -v the output's code page could not hold
+  bool outputLost;
   LineFile forward;
   BackReader backward;
   char line[maxJournalLine + 1];
+  char before[maxJournalLine + 1];  // the check's folder line before, or the folder taken back
+  char anchor[maxJournalLine + 1];  // the run's folder, below which no link is followed
 };
 
 Undo undo;
@@ -66,29 +75,98 @@ int CannotRead(DWORD code) {
   return exitRefused;
 }
 
-// A drive's full path, C:\..., or a network one, \\server\share\...
-bool IsFullPath(const char* path) {
-  if (path[0] == 0 || path[1] == 0 || !IsRootPrefix(path, 2)) return false;
-  if (path[1] == ':') return IsPathSeparator(path[2]) && path[3] != 0;
-  return path[2] != 0 && !IsPathSeparator(path[2]);
+bool StartsWith(const char* text, const char* start) {
+  return std::strncmp(text, start, std::strlen(start)) == 0;
 }
 
-// The whole journal read once before anything is removed: its header, and a full path on
-// every line after it. 0, or the status of a refusal.
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The length of a full path's root: "C:\" or "\\server\share\"; 0 for any other text,
+// the forms of the system's own namespaces (\\?\, \\.\) among them.
+size_t RootOf(const char* path) {
+  if (IsLetter(path[0]) && path[1] == ':' && path[2] == '\\') return 3;
+  if (path[0] != '\\' || path[1] != '\\') return 0;
+  size_t at = 2;
+  for (int part = 0; part < 2; ++part) {
+    size_t start = at;
+    while (path[at] != 0 && path[at] != '\\') ++at;
+    size_t length = at - start;
+    if (length == 0) return 0;
+    bool dots = (length == 1 && path[start] == '.') ||
+                (length == 2 && path[start] == '.' && path[start + 1] == '.');
+    if (dots || (part == 0 && length == 1 && path[start] == '?')) return 0;
+    if (path[at] == 0) return 0;
+    ++at;
+  }
+  return at;
+}
+
+// A full path as a run of ours writes one: UTF-8, a root, then names the folder rules
+// allow, separated by single backslashes; no control character or forward slash anywhere. A bare
+// root only where `rootAllowed`, as the folder of a run.
+bool IsOurFullPath(const char* path, size_t length, bool rootAllowed) {
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (c < 0x20 || c == 0x7F || c == '/') return false;  // a NUL among them
+  }
+  if (!IsUtf8(path, length)) return false;  // the program writes its names in UTF-8
+  size_t at = RootOf(path);
+  if (at == 0) return false;
+  if (at == length) return rootAllowed;
+  while (at < length) {
+    size_t start = at;
+    while (at < length && path[at] != '\\') ++at;
+    size_t name = at - start;
+    // Empty, "." and ".." among those with trailing dots and spaces: the system would
+    // name another folder than the text.
+    if (name == 0 || KeptNameLength(path + start, name) != name) return false;
+    if (JudgeFolderName(path + start, name) != NameAllowed) return false;
+    if (at < length) ++at;
+    if (at == length && path[at - 1] == '\\') return false;
+  }
+  return true;
+}
+
+// What a whole line of the journal is; false for a line no run of ours writes. A
+// retraction must name the folder of the line before it.
+bool Classify(const char* line, size_t length, LineKind* kind, bool folderBefore) {
+  if (StartsWith(line, runMark)) {
+    *kind = LineRun;
+    size_t mark = std::strlen(runMark);
+    return IsOurFullPath(line + mark, length - mark, true);
+  }
+  if (StartsWith(line, retractionMark)) {
+    *kind = LineRetraction;
+    size_t mark = std::strlen(retractionMark);
+    return folderBefore && std::strlen(line) == length && std::strcmp(line + mark, undo.before) == 0;
+  }
+  *kind = LineFolder;
+  return IsOurFullPath(line, length, false);
+}
+
+// The whole journal read once before anything is removed: its header whole, and on every
+// line after it one a run of ours writes. 0, or the status of a refusal.
 int CheckJournal() {
   bool ended = false;
   LineRead read = ReadLine(&undo.forward, undo.line, sizeof undo.line, &ended);
   if (read == LineReadFailed) return CannotRead(undo.forward.error);
-  if (read != LineReadOk || !ended || std::strcmp(undo.line, journalHeader) != 0)
+  if (read != LineReadOk || !ended || undo.forward.length != std::strlen(journalHeader) ||
+      std::strcmp(undo.line, journalHeader) != 0)
     return Refuse("its first line is not a journal's", 0);
+  bool folderBefore = false;
   for (;;) {
     read = ReadLine(&undo.forward, undo.line, sizeof undo.line, &ended);
     if (read == LineReadEnd) return 0;
     if (read == LineReadFailed) return CannotRead(undo.forward.error);
-    ++undo.paths;
+    ++undo.lines;
     undo.lastCut = !ended;
-    if (read == LineReadTooLong || (ended && !IsFullPath(undo.line)))
-      return Refuse("a line that is not a folder's full path", undo.forward.lineNumber);
+    if (read == LineReadTooLong) return Refuse("a line too long for a full path", undo.forward.lineNumber);
+    if (!ended) continue;  // the last, cut as it was written: left alone below
+    LineKind kind;
+    if (!Classify(undo.line, undo.forward.length, &kind, folderBefore))
+      return Refuse("a line that no run of dorvik's writes", undo.forward.lineNumber);
+    folderBefore = kind == LineFolder;
+    if (folderBefore) CopyText(undo.before, sizeof undo.before, undo.line);
   }
 }
 
@@ -98,11 +176,12 @@ bool Seek(HANDLE handle, uint64_t offset) {
   return !(low == INVALID_SET_FILE_POINTER && os.GetLastError() != ERROR_SUCCESS);
 }
 
-uint64_t FileSize(HANDLE handle) {
+bool FileSize(HANDLE handle, uint64_t* size) {
   LONG high = 0;
   DWORD low = os.SetFilePointer(handle, 0, &high, FILE_END);
-  if (low == INVALID_SET_FILE_POINTER && os.GetLastError() != ERROR_SUCCESS) return 0;
-  return (static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low;
+  if (low == INVALID_SET_FILE_POINTER && os.GetLastError() != ERROR_SUCCESS) return false;
+  *size = (static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low;
+  return true;
 }
 
 // The window moved so that it ends where the bytes not yet taken end.
@@ -124,8 +203,8 @@ bool MoveWindow(BackReader* reader) {
   return true;
 }
 
-// The line before the bytes taken so far, its line end dropped; false when there is none
-// or the file cannot be read.
+// The line before the bytes taken so far, its line end dropped; false when the file
+// cannot be read.
 bool PreviousLine(BackReader* reader, char* line, size_t size) {
   for (;;) {
     size_t at = reader->end;
@@ -137,6 +216,7 @@ bool PreviousLine(BackReader* reader, char* line, size_t size) {
       if (length >= size) return false;
       std::memcpy(line, reader->window + at, length);
       line[length] = 0;
+      reader->lineStart = reader->windowStart + at;
       reader->end = at > 0 ? at - 1 : 0;
       return true;
     }
@@ -145,13 +225,37 @@ bool PreviousLine(BackReader* reader, char* line, size_t size) {
   }
 }
 
-bool StartBackwards(BackReader* reader, HANDLE handle) {
+// Reading backwards from the line that ends at `stop` (the offset of its line end, or
+// of the file's end).
+bool StartBackwards(BackReader* reader, HANDLE handle, uint64_t stop) {
   reader->handle = handle;
-  reader->windowStart = FileSize(handle);
+  reader->windowStart = stop;
   reader->end = 0;
-  if (!MoveWindow(reader)) return false;
-  if (reader->end > 0 && reader->window[reader->end - 1] == '\n') --reader->end;
-  return true;
+  return MoveWindow(reader);
+}
+
+void AddParts() {
+  AddCounted(StandardError, undo.removed, "folder removed", "folders removed");
+  if (undo.kept > 0) {
+    AddText(StandardError, ", ");
+    AddCounted(StandardError, undo.kept, "kept", "kept");
+  }
+  if (undo.gone > 0) {
+    AddText(StandardError, ", ");
+    AddCounted(StandardError, undo.gone, "gone already", "gone already");
+  }
+}
+
+// The closing line, after "stopped; " or a cause when the removing was cut short.
+void WriteClosingLine(const char* cause) {
+  if (undo.quiet) return;
+  AddText(StandardError, "dorvik: ");
+  if (cause != nullptr) {
+    AddText(StandardError, cause);
+    AddText(StandardError, "; ");
+  }
+  AddParts();
+  EndLine(StandardError);
 }
 
 void Kept(const char* path, const char* why, DWORD code) {
@@ -167,56 +271,166 @@ void Kept(const char* path, const char* why, DWORD code) {
   EndLine(StandardError);
 }
 
-// One folder of the journal: removed only while it is an empty folder.
-void TakeBack(const char* path) {
-  DWORD attributes = AttributesOf(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    // Gone only when the system says so; a folder it cannot look at may still be there.
-    DWORD code = os.GetLastError();
-    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return Kept(path, nullptr, code);
-    if (!undo.quiet) {
-      AddText(StandardError, "dorvik: gone already: ");
-      AddQuoted(path);
-      EndLine(StandardError);
-    }
-    return;
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Kept(path, "no longer a folder", 0);
-  if (RemoveEmptyFolder(path)) {
-    ++undo.removed;
-    if (undo.verbose) {
-      AddText(StandardOutput, path);
-      EndLine(StandardOutput);
-    }
-    return;
-  }
+void GoneAlready(const char* path) {
+  ++undo.gone;
+  if (!undo.verbose || undo.quiet) return;
+  AddText(StandardError, "dorvik: gone already: ");
+  AddQuoted(path);
+  EndLine(StandardError);
+}
+
+bool IsGone(DWORD attributes) {
+  if (attributes != INVALID_FILE_ATTRIBUTES) return false;
   DWORD code = os.GetLastError();
-  Kept(path, code == ERROR_DIR_NOT_EMPTY ? "not empty" : nullptr, code);
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+// The folder's path below its run's folder (the whole path below its root when it lies
+// outside it), each folder along it looked at: false, with the folder kept and named,
+// when a link or junction stands there; `gone` when a folder along it is not there.
+bool NoLinkOnPath(const char* path, bool* gone) {
+  size_t length = std::strlen(path);
+  size_t anchor = std::strlen(undo.anchor);
+  size_t at = RootOf(path);
+  if (anchor > 0 && anchor <= length && std::memcmp(path, undo.anchor, anchor) == 0 &&
+      (path[anchor] == '\\' || undo.anchor[anchor - 1] == '\\'))
+    at = anchor;
+  *gone = false;
+  CopyText(undo.before, sizeof undo.before, path);
+  for (;;) {
+    while (path[at] == '\\') ++at;
+    while (path[at] != 0 && path[at] != '\\') ++at;
+    undo.before[at] = 0;
+    DWORD attributes = AttributesOf(undo.before);
+    if (IsGone(attributes)) {
+      *gone = true;
+      return true;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      Kept(path, nullptr, os.GetLastError());
+      return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      Kept(path, path[at] == 0 ? "a link or junction, not a folder of the run"
+                               : "a link or junction stands on its path", 0);
+      return false;
+    }
+    if (path[at] == 0) return true;
+    undo.before[at] = '\\';
+  }
+}
+
+void ShowRemoved(const char* path) {
+  if (!undo.verbose) return;
+  NameLine line = WriteNameLine(StandardOutput, path, std::strlen(path));
+  if (line == NameLineNotHeld) undo.notShown = true;
+  if (line != NameLineAdded && OutputFailed(StandardOutput)) undo.outputLost = true;
+}
+
+// One folder of the journal: removed only while it is an empty folder with no link on its
+// path, and called removed once it is gone.
+void TakeBack(const char* path) {
+  bool gone = false;
+  if (!NoLinkOnPath(path, &gone)) return;
+  if (gone) return GoneAlready(path);
+  DWORD attributes = AttributesOf(path);
+  if (IsGone(attributes)) return GoneAlready(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Kept(path, nullptr, os.GetLastError());
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Kept(path, "no longer a folder", 0);
+  if (!RemoveEmptyFolder(path)) {
+    DWORD code = os.GetLastError();
+    return Kept(path, code == ERROR_DIR_NOT_EMPTY ? "not empty" : nullptr, code);
+  }
+  // A file system may claim a removal it did not make (a read-only one under Wine).
+  if (!IsGone(AttributesOf(path))) return Kept(path, "still there after the system removed it", 0);
+  ++undo.removed;
+  ShowRemoved(path);
+}
+
+// The last line of the file, cut as it was written: its folder was never asked for, so it
+// is left alone; when something is there by its name, it is kept.
+void LeaveCutLine(const char* line) {
+  if (!undo.quiet) {
+    AddText(StandardError, "dorvik: the journal's last line was cut short as it was written; left alone: ");
+    AddQuoted(line);
+    EndLine(StandardError);
+  }
+  if (AttributesOf(line) != INVALID_FILE_ATTRIBUTES) ++undo.kept;
+}
+
+// The lines of one run, backwards from `stop` (the offset of the line end after its last
+// line) to its run line: first the run's folder is found, then its folders are taken back.
+// The run line's offset into `runStart` (0 for a journal's first lines before any run
+// line). A status, or -1 to go on.
+int TakeBackRun(uint64_t stop, uint64_t* runStart, bool* last) {
+  undo.anchor[0] = 0;
+  *runStart = 0;
+  if (!StartBackwards(&undo.backward, undo.forward.handle, stop)) return CannotRead(os.GetLastError());
+  for (bool cut = *last && undo.lastCut;; cut = false) {
+    if (!PreviousLine(&undo.backward, undo.line, sizeof undo.line)) return CannotRead(os.GetLastError());
+    if (undo.backward.lineStart == 0) break;  // the header
+    if (!cut && StartsWith(undo.line, runMark)) {
+      CopyText(undo.anchor, sizeof undo.anchor, undo.line + std::strlen(runMark));
+      *runStart = undo.backward.lineStart;
+      break;
+    }
+  }
+  if (!StartBackwards(&undo.backward, undo.forward.handle, stop)) return CannotRead(os.GetLastError());
+  bool retracted = false;
+  for (;;) {
+    if (!PreviousLine(&undo.backward, undo.line, sizeof undo.line)) return CannotRead(os.GetLastError());
+    if (undo.backward.lineStart <= *runStart) return -1;  // the run line, or the header
+    if (*last) {
+      *last = false;
+      if (undo.lastCut) {
+        LeaveCutLine(undo.line);
+        continue;
+      }
+    }
+    if (StopKeyPressed()) {
+      WriteClosingLine("stopped");
+      return exitStopped;
+    }
+    if (StartsWith(undo.line, retractionMark)) {
+      retracted = true;
+      continue;
+    }
+    if (retracted) {
+      retracted = false;  // the folder of a call that failed: never made
+      continue;
+    }
+    TakeBack(undo.line);
+    if (undo.outputLost) {
+      WriteClosingLine("standard output takes no more; stopped");
+      return exitFailures;
+    }
+  }
 }
 
 int TakeBackAll() {
-  if (!StartBackwards(&undo.backward, undo.forward.handle)) return CannotRead(os.GetLastError());
-  for (uint64_t left = undo.paths; left > 0; --left) {
-    if (!PreviousLine(&undo.backward, undo.line, sizeof undo.line)) return CannotRead(os.GetLastError());
-    if (left == undo.paths && undo.lastCut) {
-      if (!undo.quiet) {
-        AddText(StandardError, "dorvik: the journal's last line was cut short as it was written; left alone: ");
-        AddQuoted(undo.line);
-        EndLine(StandardError);
-      }
-      continue;
-    }
-    if (StopKeyPressed()) {
-      if (!undo.quiet) {
-        AddText(StandardError, "dorvik: stopped; ");
-        AddCounted(StandardError, undo.removed, "folder removed", "folders removed");
-        EndLine(StandardError);
-      }
-      return exitStopped;
-    }
-    TakeBack(undo.line);
+  uint64_t stop = 0;
+  if (!FileSize(undo.forward.handle, &stop)) return CannotRead(os.GetLastError());
+  // The file's last line end ends the last line.
+  char lastByte = 0;
+  DWORD read = 0;
+  if (stop > 0 && Seek(undo.forward.handle, stop - 1) &&
+      os.ReadFile(undo.forward.handle, &lastByte, 1, &read, nullptr) && read == 1 && lastByte == '\n')
+    --stop;
+  bool last = true;
+  for (;;) {
+    uint64_t runStart = 0;
+    int status = TakeBackRun(stop, &runStart, &last);
+    if (status >= 0) return status;
+    if (runStart == 0) break;
+    stop = runStart - 1;  // the line end before the run line
   }
-  return undo.kept > 0 ? exitFailures : exitDone;
+  FlushOutput();
+  if (OutputFailed(StandardOutput)) {
+    WriteClosingLine("standard output takes no more");
+    return exitFailures;
+  }
+  WriteClosingLine(nullptr);
+  return undo.kept > 0 || undo.notShown ? exitFailures : exitDone;
 }
 
 }  // namespace

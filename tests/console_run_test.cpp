@@ -4,12 +4,14 @@
 // is made in a child process of its own (a death test), which hands back a report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,24 +127,31 @@ Report ReadReport(const std::string& path) {
   std::_Exit(0);
 }
 
-// The program run in a child process, in a fresh current folder of its own. A child that
-// ends otherwise than through the end of RunConsole (`exitStatus`) leaves no report but
-// the tree.
-Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {},
-                  int exitStatus = 0) {
-  ScratchFolder folder;
-  const std::string report = folder.path().string() + ".report";
+// The program run in a child process in `folder`, the current one. A child that ends
+// otherwise than through the end of RunConsole (`ended` takes its status) leaves no
+// report but the tree.
+template <typename Ended>
+Report RunIn(const fs::path& folder, const std::vector<std::string>& arguments,
+             const std::function<void()>& setup, Ended ended) {
+  const std::string report = folder.string() + ".report";
   // A child made by re-running this test keeps the parent's folder and report.
   if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
     std::remove(report.c_str());
     SetVariable(reportVariable, report);
-    SetVariable(folderVariable, folder.path().string());
+    SetVariable(folderVariable, folder.string());
   }
-  EXPECT_EXIT(RunChild(arguments, setup), ::testing::ExitedWithCode(exitStatus), "");
+  EXPECT_EXIT(RunChild(arguments, setup), ended, "");
   Report result = ReadReport(report);
   result.tree = FolderTree();
   std::remove(report.c_str());
   return result;
+}
+
+// The program run in a child process, in a fresh current folder of its own.
+Report RunProgram(const std::vector<std::string>& arguments, const std::function<void()>& setup = [] {},
+                  int exitStatus = 0) {
+  ScratchFolder folder;
+  return RunIn(folder.path(), arguments, setup, ::testing::ExitedWithCode(exitStatus));
 }
 
 class ConsoleRunTest : public ::testing::Test {
@@ -177,15 +186,154 @@ TEST_F(ConsoleRunTest, AJournalThatTakesNoMoreStopsTheRun) {
 #ifndef _WIN32
     stand_in::SetDriveRoot(fs::current_path().string());  // where full paths lie
 #endif
-    os_doubles::FailFileWrites(3, ERROR_DISK_FULL);  // the header's, a's, then b's line
+    os_doubles::FailFileWrites(4, ERROR_DISK_FULL);  // the header's, the run's, a's, then b's line
   });
   EXPECT_EQ(1, report.status);
   std::string errors = report.Written(2);
   EXPECT_EQ(0u, errors.find("dorvik: cannot write the journal \"j.txt\": ")) << errors;
   EXPECT_NE(std::string::npos, errors.find(" (112)" + std::string(lineEnd) +
-                                           "dorvik: the journal takes no more; stopped; 2 folders made"))
+                                           "dorvik: the journal takes no more; stopped; 1 folder made"))
       << errors;
-  EXPECT_EQ("a/\nb/\nj.txt\n", report.tree) << "b was made before its line failed, c never";
+  EXPECT_EQ("a/\nj.txt\n", report.tree) << "b is not asked for once its line failed";
+}
+
+// A write that takes part of a line, on a disk that fills, is noticed: the line's rest is
+// written again, and the write that takes none names the cause, whatever the last error
+// said before.
+TEST_F(ConsoleRunTest, AShortWriteOfTheJournalIsNoticed) {
+  Report report = RunProgram({"--journal", "j.txt", "a", "b", "c"}, [] {
+#ifndef _WIN32
+    stand_in::SetDriveRoot(fs::current_path().string());
+#endif
+    os_doubles::ShortFileWrites(4);  // b's line
+    os.SetLastError(ERROR_ENVVAR_NOT_FOUND);
+  });
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_EQ(0u, errors.find("dorvik: cannot write the journal \"j.txt\": ")) << errors;
+  EXPECT_NE(std::string::npos, errors.find(" (112)" + std::string(lineEnd) +
+                                           "dorvik: the journal takes no more; stopped; 1 folder made"))
+      << errors;
+  EXPECT_EQ(std::string::npos, errors.find("(203)")) << errors;
+  EXPECT_EQ("a/\nj.txt\n", report.tree) << "b is not asked for once its line was cut";
+}
+
+// ---- The journal against a kill, undo's refusals and links --------------------------
+
+const int killedStatus = 77;
+
+void UseFolderAsDrive() {
+#ifndef _WIN32
+  stand_in::SetDriveRoot(fs::current_path().string());  // where full paths lie
+#endif
+}
+
+// The program's own full path of the current folder, as a journal names it.
+std::string ProgramFolder() {
+#ifdef _WIN32
+  wchar_t wide[4096];
+  DWORD length = GetFullPathNameW(L".", 4096, wide, nullptr);
+  std::string text;
+  for (DWORD i = 0; i < length; ++i) text += static_cast<char>(wide[i]);  // ASCII here
+  return text;
+#else
+  char full[4096];
+  DWORD length = GetFullPathNameA(".", sizeof full, full, nullptr);
+  return std::string(full, length);
+#endif
+}
+
+// The same with its final backslash: where a name goes after it.
+std::string Here() {
+  std::string here = ProgramFolder();
+  return here.back() == '\\' ? here : here + "\\";
+}
+
+std::string ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The folders a journal names as made, relative to its run's folder and with slashes as
+// FolderTree writes them: each folder line that no retraction follows.
+std::set<std::string> NamedFolders(const std::string& journal) {
+  std::vector<std::string> lines = SplitLines(journal);
+  std::set<std::string> named;
+  std::string prefix;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("# a run in ", 0) == 0) {
+      prefix = line.substr(11);
+      if (prefix.back() != '\\') prefix += '\\';
+      continue;
+    }
+    if (line.rfind("# not made: ", 0) == 0) continue;
+    if (i + 1 < lines.size() && lines[i + 1] == "# not made: " + line) continue;
+    std::string relative = line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : line;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    named.insert(relative + "/");
+  }
+  return named;
+}
+
+std::set<std::string> FoldersOf(const std::string& tree) {
+  std::set<std::string> folders;
+  for (const std::string& line : SplitLines(tree))
+    if (!line.empty() && line.back() == '/') folders.insert(line);
+  return folders;
+}
+
+bool EndedOrKilled(int status) {
+  return ::testing::ExitedWithCode(0)(status) || ::testing::ExitedWithCode(killedStatus)(status);
+}
+
+// A run killed after each call on files in turn: every folder it made is named by its
+// journal, and no folder named was there before; undo then leaves the tree as it was.
+TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
+  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a;b}", "f\\x", "new\\n1", "old"};
+  const std::string before = "f\nold/\n";
+  bool ended = false;
+  for (int calls = 1; !ended && calls < 400; ++calls) {
+    SCOPED_TRACE("killed after call " + std::to_string(calls));
+    ScratchFolder folder;
+    fs::create_directory("old");
+    MakeFile("f");
+    Report killed = RunIn(folder.path(), run, [calls] {
+      UseFolderAsDrive();
+      os_doubles::EndAfterFileCalls(calls, killedStatus);
+    }, EndedOrKilled);
+    ended = killed.status != -1;
+    if (ended) EXPECT_EQ(1, killed.status) << "f\\x cannot be made, nor old again";
+    std::string journal = ReadBytes("j.txt");
+    std::set<std::string> made = FoldersOf(killed.tree);
+    made.erase("old/");
+    std::set<std::string> named = NamedFolders(journal);
+    for (const std::string& folderMade : made)
+      EXPECT_EQ(1u, named.count(folderMade)) << folderMade << " made but not named:\n" << journal;
+    EXPECT_EQ(0u, named.count("old/")) << journal;
+    bool hasHeader = journal.find('\n') != std::string::npos;
+    Report undone = RunIn(folder.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
+    EXPECT_EQ(hasHeader ? 0 : 2, undone.status) << undone.Written(2);
+    if (!hasHeader) EXPECT_TRUE(made.empty()) << "a folder made before the journal's header";
+    std::string left = undone.tree;
+    if (left.find("j.txt\n") != std::string::npos) left.erase(left.find("j.txt\n"), 6);
+    EXPECT_EQ(before, left) << undone.Written(2);
+  }
+  EXPECT_TRUE(ended) << "the run never ended";
 }
 
 // An outline's file in the run's folder, and its temporary file below the stand-in's drive.
@@ -464,9 +612,11 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
       {"GetFileAttributesW", 1, true, ERROR_ACCESS_DENIED, AFolder, {"--exist-ok", "a", "b"}, 1,
        "dorvik: cannot create \"a\": File already exists (183)", "a/\nb/\n"},
 #ifdef _WIN32
-      {"GetFullPathNameW", 1, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the full path of a folder made into the journal \"j.txt\": Access denied (5)",
-       "a/\nj.txt\n"},
+      {"GetFullPathNameW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": ", ""},
+      {"GetFullPathNameW", 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the full path of a folder into the journal \"j.txt\": Access denied (5)",
+       "j.txt\n"},
       {"CreateFileW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
        "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"RemoveDirectoryW", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
@@ -478,9 +628,11 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
 #else
       {"GetFileAttributesA", 1, true, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
-      {"GetFullPathNameA", 1, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the full path of a folder made into the journal \"j.txt\": Access denied (5)",
-       "a/\nj.txt\n"},
+      {"GetFullPathNameA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 2,
+       "dorvik: refused the journal \"j.txt\": ", ""},
+      {"GetFullPathNameA", 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the full path of a folder into the journal \"j.txt\": Access denied (5)",
+       "j.txt\n"},
       {"CreateFileA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
        "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"RemoveDirectoryA", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
@@ -527,6 +679,182 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
     if (!report.notes.empty()) EXPECT_GE(std::stoi(report.notes[0]), c.nth) << "the failing call was made";
   }
   EXPECT_FALSE(os_doubles::FailCall("GetACP", 1, 0)) << "no entry of that name";
+}
+
+// Undo refuses a journal with any line that no run of ours writes, whole: nothing is
+// removed, not even the folder of a good line before it. `<here>` is the run's folder and its backslash.
+TEST_F(ConsoleRunTest, UndoRefusesALineNoRunWrites) {
+  struct Form {
+    const char* about;
+    std::string line;
+  };
+  const std::string nul(1, '\0');
+  const Form forms[] = {
+      {"a .. component", "<here>keep\\..\\keep"},
+      {"a . component", "<here>.\\keep"},
+      {"the long form", "\\\\?\\<here>keep"},
+      {"the device form", "\\\\.\\<here>keep"},
+      {"the object manager's form", "\\??\\<here>keep"},
+      {"a forward slash", "<here>keep/x"},
+      {"a NUL byte", "<here>keep" + nul + "x"},
+      {"a control character", "<here>ke\tep"},
+      {"bytes that are not UTF-8", "<here>caf\xE9"},
+      {"a bare root", "C:\\"},
+      {"a bare network root", "\\\\server\\share"},
+      {"a drive-relative path", "C:keep"},
+      {"a relative path", "keep"},
+      {"a doubled separator", "<here>\\keep"},
+      {"a final separator", "<here>keep\\"},
+      {"a trailing dot", "<here>keep."},
+      {"a trailing space", "<here>keep "},
+      {"a device name", "<here>con"},
+      {"a retraction of another folder than the line before", "# not made: <here>other"},
+      {"a run line of no full path", "# a run in here"},
+  };
+  static std::string journal;
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.about);
+    journal = form.line;
+    Report report = RunProgram({"--undo", "j.txt"}, [] {
+      UseFolderAsDrive();
+      fs::create_directory("keep");
+      std::string here = Here();
+      std::string line = journal;
+      size_t at = line.find("<here>");
+      if (at != std::string::npos) line.replace(at, 6, here);
+      std::ofstream(std::string("j.txt"), std::ios::binary)
+          << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them\r\n"
+          << here << "keep\r\n" << line << "\r\n";
+    });
+    EXPECT_EQ(2, report.status);
+    EXPECT_EQ(Lines({"dorvik: \"j.txt\" is not a journal of dorvik's (a line that no run of dorvik's writes at line 3); nothing was removed"}),
+              report.Written(2));
+    EXPECT_EQ("j.txt\nkeep/\n", report.tree);
+  }
+  // The header is read whole: one with more after it, a NUL among it, is none.
+  Report report = RunProgram({"--undo", "j.txt"}, [] {
+    UseFolderAsDrive();
+    fs::create_directory("keep");
+    std::ofstream(std::string("j.txt"), std::ios::binary)
+        << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << '\0'
+        << "x\r\n" << Here() << "keep\r\n";
+  });
+  EXPECT_EQ(2, report.status);
+  EXPECT_EQ("j.txt\nkeep/\n", report.tree);
+}
+
+// A symbolic link to a folder, `link`, to the folder `target` (by its full path). Wine
+// says it made one and makes none: the table's case makes its links from the Linux side.
+bool MakeFolderLink(const std::string& target, const std::string& link) {
+#ifdef _WIN32
+  std::wstring to = fs::absolute(target).wstring();
+  std::wstring from = fs::path(link).wstring();
+  return CreateSymbolicLinkW(from.c_str(), to.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) != 0 &&
+         GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+  std::error_code error;
+  fs::create_directory_symlink(fs::absolute(target), link, error);
+  return !error;
+#endif
+}
+
+// Undo follows no link: a folder with a link on its path below its run's folder, or that
+// is one, is kept and named, and nothing is removed through it. The journal is the one
+// the run "a\b" "c" wrote, and then a and c were made links to folders outside the run.
+TEST_F(ConsoleRunTest, UndoFollowsNoLink) {
+  Report report = RunProgram({"--undo", "j.txt"}, [] {
+    UseFolderAsDrive();
+    fs::create_directories("outside/b");
+    fs::create_directory("elsewhere");
+    if (!MakeFolderLink("outside", "a") || !MakeFolderLink("elsewhere", "c"))
+      return Note("no symbolic link can be made here");
+    std::string here = Here();
+    std::ofstream(std::string("j.txt"), std::ios::binary)
+        << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << lineEnd
+        << "# a run in " << ProgramFolder() << lineEnd << here << "a" << lineEnd << here << "a\\b"
+        << lineEnd << here << "c" << lineEnd;
+  });
+  if (!report.notes.empty()) GTEST_SKIP() << report.notes[0];
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_NE(std::string::npos, errors.find("c\": a link or junction, not a folder of the run")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("a\\b\": a link or junction stands on its path")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("a\": a link or junction, not a folder of the run")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("dorvik: 0 folders removed, 3 kept")) << errors;
+  EXPECT_EQ("a/\nc/\nelsewhere/\nj.txt\noutside/\noutside/b/\n", report.tree);
+}
+
+// A journal of the folders a and a\b, for undo, with those folders made.
+void WriteJournalOfA() {
+  UseFolderAsDrive();
+  fs::create_directories("a/b");
+  std::string here = Here();
+  std::ofstream(std::string("j.txt"), std::ios::binary)
+      << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them" << lineEnd
+      << "# a run in " << ProgramFolder() << lineEnd << here << "a" << lineEnd << here << "a\\b" << lineEnd;
+}
+
+BOOL WINAPI ClaimsToRemove(LPCWSTR) { return TRUE; }
+BOOL WINAPI ClaimsToRemoveA(LPCSTR) { return TRUE; }
+
+// A folder is called removed only once it is gone: a file system that claims a removal it
+// did not make (a read-only one under Wine) leaves the folder kept and named, status 1.
+TEST_F(ConsoleRunTest, UndoCallsAFolderRemovedOnlyOnceItIsGone) {
+  Report report = RunProgram({"--undo", "j.txt"}, [] {
+    WriteJournalOfA();
+#ifdef _WIN32
+    os.RemoveDirectoryW = ClaimsToRemove;
+#else
+    os.RemoveDirectoryA = ClaimsToRemoveA;
+#endif
+  });
+  EXPECT_EQ(1, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_NE(std::string::npos, errors.find("a\\b\": still there after the system removed it")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("a\": still there after the system removed it")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("dorvik: 0 folders removed, 2 kept" + std::string(lineEnd))) << errors;
+  EXPECT_EQ("a/\na/b/\nj.txt\n", report.tree);
+}
+
+// -v --undo into an output that takes no more: on a console each line goes at once, and
+// the first that fails stops undo with status 1 and its stop line; into a file the lines
+// wait, and the end tells that they were lost.
+TEST_F(ConsoleRunTest, UndoIntoAnOutputThatTakesNoMore) {
+  Report report = RunProgram({"-v", "--undo", "j.txt"}, [] {
+    WriteJournalOfA();
+    os_doubles::UseConsoleOutput(true, false);
+    os_doubles::FailOutputWrites(1, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: standard output takes no more; stopped; 1 folder removed"}), report.Written(2));
+  EXPECT_EQ("a/\nj.txt\n", report.tree) << "a\\b removed before its line failed, a never";
+
+  report = RunProgram({"-v", "--undo", "j.txt"}, [] {
+    WriteJournalOfA();
+    os_doubles::FailOutputWrites(1, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: standard output takes no more; 2 folders removed"}), report.Written(2));
+  EXPECT_EQ("j.txt\n", report.tree);
+}
+
+// A folder gone already is counted in the closing line, and named only with -v.
+TEST_F(ConsoleRunTest, UndoNamesAFolderGoneAlreadyOnlyWithVerbose) {
+  auto setup = [] {
+    WriteJournalOfA();
+    fs::remove("a/b");
+  };
+  Report report = RunProgram({"--undo", "j.txt"}, setup);
+  EXPECT_EQ(0, report.status);
+  EXPECT_EQ(Lines({"dorvik: 1 folder removed, 1 gone already"}), report.Written(2));
+  report = RunProgram({"-v", "--undo", "j.txt"}, setup);
+  EXPECT_EQ(0, report.status);
+  std::string errors = report.Written(2);
+  EXPECT_EQ(0u, errors.find("dorvik: gone already: \"")) << errors;
+  EXPECT_NE(std::string::npos, errors.find("\\a\\b\"" + std::string(lineEnd) +
+                                           "dorvik: 1 folder removed, 1 gone already" + lineEnd))
+      << errors;
+  EXPECT_NE(std::string::npos, report.Written(1).find("\\a" + std::string(lineEnd))) << report.Written(1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "os_doubles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "os_calls.h"
@@ -38,6 +39,7 @@ struct ConsoleOutput {
   int outputWrites = 0;
   int failFilesFrom = 0;  // and the writes to files
   DWORD fileCode = 0;
+  int shortFilesFrom = 0;
   int fileWrites = 0;
   std::vector<StreamWrite> writes;
   PHANDLER_ROUTINE handler = nullptr;
@@ -264,9 +266,17 @@ BOOL WINAPI StreamWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD wri
   if (written) *written = 0;
   ConsoleOutput& output = State().output;
   if (StreamOf(handle) == 0) {  // a file: the system's, unless the test fails it
-    if (output.failFilesFrom > 0 && ++output.fileWrites >= output.failFilesFrom) {
+    ++output.fileWrites;
+    if (output.failFilesFrom > 0 && output.fileWrites >= output.failFilesFrom) {
       SetLastError(output.fileCode);
       return FALSE;
+    }
+    if (output.shortFilesFrom > 0 && output.fileWrites >= output.shortFilesFrom) {
+      DWORD code = GetLastError();
+      DWORD part = output.fileWrites == output.shortFilesFrom ? size / 2 : 0;
+      BOOL done = WriteFile(handle, data, part, written, nullptr);
+      SetLastError(code);
+      return done;
     }
     return WriteFile(handle, data, size, written, nullptr);
   }
@@ -414,6 +424,8 @@ void FailFileWrites(int nth, DWORD code) {
   State().output.fileCode = code;
 }
 
+void ShortFileWrites(int nth) { State().output.shortFilesFrom = nth; }
+
 const std::vector<StreamWrite>& Writes() { return State().output.writes; }
 
 PHANDLER_ROUTINE ControlHandler() { return State().output.handler; }
@@ -423,7 +435,71 @@ void UseEnvironment(const std::vector<std::pair<std::string, std::string>>& vari
   os.GetEnvironmentVariableA = DoubleEnvironment;
 }
 
+// ---- A kill after the Nth call on files --------------------------------------------
+
+namespace {
+
+struct Ending {
+  int after = 0;
+  int status = 0;
+  int calls = 0;
+};
+
+Ending ending;
+
+void CountFileCall() {
+  if (++ending.calls == ending.after) std::_Exit(ending.status);
+}
+
+// Each entry's call as the table held it, then counted.
+#define ENDING_CALL(name, Result, parameters, arguments)      \
+  decltype(OsCalls::name) before##name = nullptr;             \
+  Result WINAPI Ending##name parameters {                     \
+    Result result = before##name arguments;                   \
+    CountFileCall();                                          \
+    return result;                                            \
+  }
+
+ENDING_CALL(CreateDirectoryA, BOOL, (LPCSTR n, LPSECURITY_ATTRIBUTES s), (n, s))
+ENDING_CALL(GetFileAttributesA, DWORD, (LPCSTR n), (n))
+ENDING_CALL(RemoveDirectoryA, BOOL, (LPCSTR n), (n))
+ENDING_CALL(GetFullPathNameA, DWORD, (LPCSTR n, DWORD z, LPSTR b, LPSTR* p), (n, z, b, p))
+ENDING_CALL(CreateFileA, HANDLE, (LPCSTR n, DWORD a, DWORD h, LPSECURITY_ATTRIBUTES s, DWORD c, DWORD f, HANDLE t),
+            (n, a, h, s, c, f, t))
+ENDING_CALL(ReadFile, BOOL, (HANDLE h, LPVOID d, DWORD z, LPDWORD r, LPOVERLAPPED o), (h, d, z, r, o))
+ENDING_CALL(WriteFile, BOOL, (HANDLE h, LPCVOID d, DWORD z, LPDWORD w, LPOVERLAPPED o), (h, d, z, w, o))
+ENDING_CALL(SetFilePointer, DWORD, (HANDLE h, LONG l, PLONG g, DWORD m), (h, l, g, m))
+ENDING_CALL(CloseHandle, BOOL, (HANDLE h), (h))
+ENDING_CALL(CreateDirectoryW, BOOL, (LPCWSTR n, LPSECURITY_ATTRIBUTES s), (n, s))
+ENDING_CALL(GetFileAttributesW, DWORD, (LPCWSTR n), (n))
+ENDING_CALL(GetCurrentDirectoryW, DWORD, (DWORD z, LPWSTR b), (z, b))
+#ifdef _WIN32
+ENDING_CALL(CreateFileW, HANDLE, (LPCWSTR n, DWORD a, DWORD h, LPSECURITY_ATTRIBUTES s, DWORD c, DWORD f, HANDLE t),
+            (n, a, h, s, c, f, t))
+ENDING_CALL(GetFullPathNameW, DWORD, (LPCWSTR n, DWORD z, LPWSTR b, LPWSTR* p), (n, z, b, p))
+ENDING_CALL(RemoveDirectoryW, BOOL, (LPCWSTR n), (n))
+#endif
+
+#undef ENDING_CALL
+
+}  // namespace
+
+void EndAfterFileCalls(int nth, int status) {
+  ending = Ending{nth, status, 0};
+#define PUT(name)              \
+  before##name = os.name;      \
+  os.name = Ending##name;
+  PUT(CreateDirectoryA) PUT(GetFileAttributesA) PUT(RemoveDirectoryA) PUT(GetFullPathNameA)
+  PUT(CreateFileA) PUT(ReadFile) PUT(WriteFile) PUT(SetFilePointer) PUT(CloseHandle)
+  PUT(CreateDirectoryW) PUT(GetFileAttributesW) PUT(GetCurrentDirectoryW)
+#ifdef _WIN32
+  PUT(CreateFileW) PUT(GetFullPathNameW) PUT(RemoveDirectoryW)
+#endif
+#undef PUT
+}
+
 void Reset() {
+  ending = Ending{};
   State() = Doubles();
   RestoreOsCalls();
 }

@@ -67,6 +67,14 @@ void UseConsoleOutput(bool outputIsConsole, bool errorIsConsole);
 void FailOutputWrites(int nth, DWORD code);
 // From the `nth` write to a file (a handle not of the streams) on, each fails with `code`.
 void FailFileWrites(int nth, DWORD code);
+// The `nth` write to a file takes half its bytes and every later one none, each saying it
+// succeeded, as on a disk that fills; the last error is left as it was.
+void ShortFileWrites(int nth);
+
+// The process ends at once, with `status` and nothing flushed, as a kill ends it, right
+// after the `nth` call on files and folders (those that make, look at, open, read, write
+// or close them, and the full path and current folder) returns.
+void EndAfterFileCalls(int nth, int status);
 const std::vector<StreamWrite>& Writes();
 PHANDLER_ROUTINE ControlHandler();
 

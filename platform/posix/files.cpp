@@ -221,7 +221,10 @@ DWORD AttributesOf(DWORD refused, std::string path, bool utf8) {
     SetLastError(refused != ERROR_SUCCESS ? refused : ERROR_FILE_NOT_FOUND);
     return INVALID_FILE_ATTRIBUTES;
   }
-  return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  DWORD attributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  // A symbolic link is told as Windows tells its links, a reparse point.
+  if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return attributes;
 }
 
 // The folders of a path from the drive root, split at its separators.

@@ -57,6 +57,8 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     MakeEntry(folder / "work", name, false);
     WriteFile(folder / "work" / name, scenarios::ReplaceAll(bytes, "<here>", side.ProgramPath(folder / "work")));
   }
+  for (const auto& [name, target] : step.links)
+    fs::create_directory_symlink(fs::absolute(folder / "work" / target), folder / "work" / name);
   for (const std::string& name : step.readOnly)
     fs::permissions(folder / "work" / side.EncodeName(Unescape(name)),
                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -73,8 +75,9 @@ Outcome RunStep(const fs::path& folder, const Step& step) {
     arguments.push_back(*encoded);
   }
   std::map<std::string, std::string> environment = step.environment;
-  // Natively the case's folder is the drive, its own temporary folder too.
-  if (!side.wine) {
+  // Natively the case's folder is the drive, its own temporary folder too, unless the case
+  // says otherwise.
+  if (!side.wine && environment.count("DORVIK_POSIX_DRIVE_ROOT") == 0) {
     environment["DORVIK_POSIX_DRIVE_ROOT"] = folder.string();
     environment["TMPDIR"] = folder.string();
   }
@@ -87,7 +90,15 @@ Lines LinesHere(const std::string& bytes, const fs::path& folder, bool utf8 = fa
   Lines lines = OutputLines(bytes, utf8);
   std::string here = Escape(FromAnsi(side.ProgramPath(folder / "work") + "\\"));
   std::string shown = Escape(FromAnsi("<here>\\"));
-  for (std::string& line : lines) line = scenarios::ReplaceAll(line, here, shown);
+  // The folder itself, at a line's end (a journal's run line).
+  std::string folderItself = here.substr(0, here.size() - 1);
+  std::string folderShown = shown.substr(0, shown.size() - 1);
+  for (std::string& line : lines) {
+    line = scenarios::ReplaceAll(line, here, shown);
+    if (line.size() >= folderItself.size() &&
+        line.compare(line.size() - folderItself.size(), folderItself.size(), folderItself) == 0)
+      line.replace(line.size() - folderItself.size(), folderItself.size(), folderShown);
+  }
   return lines;
 }
 
@@ -128,6 +139,7 @@ Lines ExpectedTree(const Case& c) {
   for (const Step& step : c.steps) {
     before.insert(before.end(), step.before.begin(), step.before.end());
     for (const auto& [name, bytes] : step.writes) before.push_back({name, false});
+    for (const auto& [name, target] : step.links) before.push_back({name, false});
   }
   for (const auto& [name, isFolder] : before) {
     std::string escaped = Escape(Unescape(name));

@@ -92,6 +92,10 @@ class TableReader {
       if (*c.only != "native" && *c.only != "wine") Fail("only: native or wine");
     } else if (verb == "dir" || verb == "file") {
       s.before.push_back({rest, verb == "dir"});
+    } else if (verb == "link") {
+      size_t gap = rest.find(' ');
+      if (gap == std::string::npos) Fail("link NAME TARGET");
+      s.links.push_back({rest.substr(0, gap), rest.substr(gap + 1)});
     } else if (verb == "readonly") {
       s.readOnly.push_back(rest);
     } else if (verb == "write") {

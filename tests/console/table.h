@@ -18,6 +18,7 @@ namespace console_test {
 struct Step {
   std::vector<std::pair<std::string, bool>> before;  // entries made first; true for a folder
   std::vector<std::string> readOnly;  // folders then made read-only (mode 0555)
+  std::vector<std::pair<std::string, std::string>> links;  // symbolic links and their targets
   // Files with their bytes, <here> in them the full path of the folder the run is in.
   std::vector<std::pair<std::string, std::string>> writes;
   std::optional<std::string> input;  // standard input's bytes; absent: none
