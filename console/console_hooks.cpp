@@ -179,7 +179,7 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
                       : run->options->dryRun               ? PlanConsolePath
                                                            : nullptr;
   request->oemNames = false;  // the texts are UTF-8
-  request->createFolder = CreateFolder;
+  request->unitHooks.createFolder = CreateFolder;
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

@@ -261,7 +261,7 @@ const char* Named(const char* relative) {
 }
 
 DWORD CreateBelow(Request* request, const char* relative) {
-  return walk.hooks.createFolder(request, Named(relative));
+  return walk.hooks.unitHooks.createFolder(request, Named(relative));
 }
 
 void MadeBelow(Request* request, const char* relative) {
@@ -311,11 +311,11 @@ void SetLevelHooks(Level* level) {
   level->expand = walk.hooks;
   level->expand.listPath = TakeLinePath;
   level->expand.folderMade = nullptr;
-  level->expand.createFolder = nullptr;
+  level->expand.unitHooks.createFolder = nullptr;
   level->take = walk.hooks;
   level->take.reportFailure = FailedBelow;
   if (walk.hooks.folderMade != nullptr) level->take.folderMade = MadeBelow;
-  if (walk.hooks.createFolder != nullptr) level->take.createFolder = CreateBelow;
+  if (walk.hooks.unitHooks.createFolder != nullptr) level->take.unitHooks.createFolder = CreateBelow;
   if (walk.hooks.poll != nullptr) level->expand.poll = level->take.poll = PollWalk;
 }
 

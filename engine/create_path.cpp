@@ -16,18 +16,6 @@ void RememberFirst(Request* request, const char* created) {
   if (request->folderMade) request->folderMade(request, created);
 }
 
-#ifdef DORVIK_UTF8_ENGINE
-// Asks for the one folder through the front end's hook, else as the plug-in does; false
-// with the code of the failure as the thread's last error.
-bool MakeOneFolder(Request* request, const char* path) {
-  if (request->createFolder == nullptr) return os.CreateDirectoryA(path, nullptr) != 0;
-  DWORD code = request->createFolder(request, path);
-  if (code == ERROR_SUCCESS) return true;
-  os.SetLastError(code);
-  return false;
-}
-#endif
-
 // How one walk of a path ended.
 enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 
@@ -39,12 +27,9 @@ enum WalkEnd { WalkDone, WalkStopped, WalkAgainInFull };
 WalkEnd AskFor(Request* request, const char* path, size_t length, bool final, bool parentSkipped) {
   if (request->stop) return WalkStopped;
   bool exists = true;
-  // The plug-in's call stands here itself, so that its stack stays as it was in every build.
-#ifdef DORVIK_UTF8_ENGINE
-  if (MakeOneFolder(request, path)) {
-#else
-  if (os.CreateDirectoryA(path, nullptr)) {
-#endif
+  // The unit's folder call is inline: the plug-in's call stands here itself, so that its
+  // stack stays as it was.
+  if (text_unit::MakeOneFolder(request, path)) {
     RememberFirst(request, path);
   } else {
     DWORD code = os.GetLastError();

@@ -6,7 +6,6 @@
 #include "name_case.h"
 #include "pattern.h"
 #include "text_buffers.h"
-#include "utf8.h"
 
 namespace {
 
@@ -70,8 +69,7 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
   if (!CopyText(text, sizeof text, typed)) return TextTooLong;
   if ((upper || capital) && !HasCapital(text, oem)) ApplyNameCase(text, upper, capital, oem);
   if (!ReadForm(text, work)) return TextTooLong;
-  if (utf8Texts && CodePointCount(work->text, std::strlen(work->text)) > maxTextCharacters)
-    return TextTooLong;
+  if (!text_unit::WithinTextLength(work->text)) return TextTooLong;
   if (NamesNothing(work)) return TextNamesNothing;
   work->paths = work->literal ? 1 : CountPatternPaths(work->text);
   return TextAccepted;

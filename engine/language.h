@@ -36,7 +36,8 @@ enum TextVerdict {
 
 // What a typed text stands for: the work text, whether it is one literal path, and how
 // many paths it names, at most (saturating at the largest 64-bit number).
-struct WorkText {
+using text_unit::WorkText;
+struct text_unit::WorkText {
   char text[workTextSize];
   bool literal;
   uint64_t paths;

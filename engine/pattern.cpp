@@ -5,7 +5,6 @@
 #include "create_path.h"
 #include "platform.h"
 #include "text_buffers.h"
-#include "utf8.h"
 
 namespace {
 
@@ -62,31 +61,6 @@ bool ReadHex(const char* text, int32_t* value) {
   return true;
 }
 
-// The code point of a bound that is one UTF-8 character; false for any other.
-bool ReadCodePoint(const char* bound, int32_t* value) {
-  size_t length = std::strlen(bound);
-  uint32_t point;
-  if (length == 0 || DecodeUtf8(bound, length, &point) != length) return false;
-  *value = static_cast<int32_t>(point);
-  return true;
-}
-
-// In UTF-8 texts a range of characters runs over code points, from low to high: for
-// ASCII bounds the same order as the bytes'.
-bool ReadCodePointRange(const char* firstBound, const char* secondBound, ElementValues* range) {
-  if (!ReadCodePoint(firstBound, &range->low) || !ReadCodePoint(secondBound, &range->high))
-    return false;
-  if (range->low > range->high) SwapInt(&range->low, &range->high);
-  return true;
-}
-
-// The surrogates among the code points from low to high, which no character takes.
-uint64_t SurrogatesWithin(int32_t low, int32_t high) {
-  int32_t first = low > static_cast<int32_t>(firstSurrogate) ? low : static_cast<int32_t>(firstSurrogate);
-  int32_t last = high < static_cast<int32_t>(lastSurrogate) ? high : static_cast<int32_t>(lastSurrogate);
-  return first <= last ? static_cast<uint64_t>(last - first + 1) : 0;
-}
-
 // The kind and values of a range element whose escapes before the separator are gone.
 bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
   char firstBound[workTextSize];
@@ -105,14 +79,18 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
     return ReadHex(firstBound, &range->low) && ReadHex(secondBound, &range->high);
   }
   range->kind = CharacterRange;
-  if (utf8Texts) return ReadCodePointRange(firstBound, secondBound, range);
-  if (firstBound[1] != 0 || secondBound[0] == 0 || secondBound[1] != 0) return false;
-  if (static_cast<signed char>(firstBound[0]) > static_cast<signed char>(secondBound[0]))
-    SwapText(firstBound, secondBound);
-  range->low = static_cast<signed char>(firstBound[0]);
-  range->high = static_cast<signed char>(secondBound[0]);
-  return true;
+  return text_unit::ReadCharacterBounds(firstBound, secondBound, &range->low, &range->high);
 }
+
+// The last range element read, by its text: each pass of a last group reads the same
+// element again, once for every value before it. Module-wide, as the engine runs one
+// request at a time; a length of 0 holds none.
+struct RangeRead {
+  char text[24];
+  size_t length;
+  ElementValues range;
+};
+RangeRead lastRangeRead;
 
 // Reads the element of `length` characters at `element`. A literal's one value goes
 // into `value` (of `size` bytes); a range's values are left in `range`. False when the
@@ -120,12 +98,22 @@ bool ReadRange(const char* workCopy, int32_t separator, ElementValues* range) {
 // its buffers are not needed while the candidates expand.
 __attribute__((noinline)) bool ReadElement(const char* element, size_t length,
                                            ElementValues* range, char* value, size_t size) {
+  RangeRead* last = &lastRangeRead;
+  if (length > 0 && length == last->length && std::memcmp(element, last->text, length) == 0) {
+    *range = last->range;
+    return true;
+  }
   char workCopy[workTextSize];
   if (!CopyChars(workCopy, sizeof workCopy, element, length)) return false;
   int32_t separator = UnescapeUpToSeparator(workCopy);
   if (separator >= 0 && ReadRange(workCopy, separator, range)) {
     if (range->kind != CharacterRange && range->low > range->high)
       SwapInt(&range->low, &range->high);
+    if (length > 0 && length <= sizeof last->text) {
+      std::memcpy(last->text, element, length);
+      last->length = length;
+      last->range = *range;
+    }
     return true;
   }
   range->kind = LiteralElement;
@@ -145,21 +133,7 @@ struct Candidate {
 // Writes the text of one value of a range from scratch into `value`; its length, or -1
 // when it does not fit.
 int FormatValue(const ElementValues& range, int32_t number, char* value, size_t size) {
-  if (range.kind == CharacterRange && utf8Texts) {
-    // Code 0 gives the empty text; a surrogate is no character and makes no value.
-    if (number == 0) {
-      value[0] = 0;
-      return 0;
-    }
-    size_t length = EncodeUtf8(static_cast<uint32_t>(number), value);
-    value[length] = 0;
-    return length > 0 ? static_cast<int>(length) : -1;
-  }
-  if (range.kind == CharacterRange) {
-    value[0] = static_cast<char>(number);  // code 0 gives the empty text
-    value[1] = 0;
-    return number == 0 ? 0 : 1;
-  }
+  if (range.kind == CharacterRange) return text_unit::FormatCharacter(number, value);
   // A negative hexadecimal value prints its 32-bit pattern.
   uint32_t rest = static_cast<uint32_t>(number);
   uint32_t base = range.kind == DecimalRange ? 10 : 16;
@@ -209,19 +183,20 @@ bool StepHex(char* digits, size_t length, char ten) {
   return false;
 }
 
-// Turns the text of the value before `number`, `length` characters at `value`, into
-// `number`'s in place; false where the width changes, which only formatting can do.
-bool StepValue(const ElementValues& range, int32_t number, char* value, size_t length) {
-  switch (range.kind) {
-    case DecimalRange:
-      return StepDecimal(value, length);
-    case HexRange:  // from ffffffff to 0 the pattern wraps, whatever the width
-      return number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
-    default:  // a character; code 0 is the empty text; beyond ASCII in UTF-8, formatted
-      if (number == 0 || number == 1 || (utf8Texts && number >= 0x80)) return false;
-      value[0] = static_cast<char>(number);
-      return true;
-  }
+// Each kind's step: turns the text of the value before `*number`, `length` characters at
+// `value`, into `*number`'s in place; false where the width changes, which only formatting
+// can do. A character's step may move the number past codes that are no character.
+bool StepDecimalValue(const ElementValues&, int32_t*, char* value, size_t length) {
+  return StepDecimal(value, length);
+}
+
+bool StepHexValue(const ElementValues& range, int32_t* number, char* value, size_t length) {
+  // From ffffffff to 0 the pattern wraps, whatever the width.
+  return *number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
+}
+
+bool StepCharacterValue(const ElementValues&, int32_t* number, char* value, size_t length) {
+  return text_unit::StepCharacter(number, value, length);
 }
 
 // Writes the suffix after a value of `valueLength` characters; false when the candidate
@@ -244,12 +219,16 @@ void HandOn(Request* request, char* candidate, size_t length, bool lastPass) {
 }
 
 // One candidate for each value of a range, low to high, each value's text stepped from
-// the one before. The candidate is the last pass's when no group follows and the value
-// brings no brace of its own. A stop ends the values at once.
-void ExpandRange(Request* request, const ElementValues& element, Candidate* candidate) {
+// the one before by `Step`, the step of the range's kind. The candidate is the last pass's
+// when no group follows and the value brings no brace of its own (only a character range
+// over '{' can). A stop ends the values at once.
+template <bool (*Step)(const ElementValues&, int32_t*, char*, size_t)>
+__attribute__((noinline)) void ExpandRangeBy(Request* request, const ElementValues& element,
+                                           Candidate* candidate) {
   // Kept apart from the candidate, whose bytes each value changes.
   const ElementValues range = element;
   const bool lastGroup = candidate->lastGroup;
+  const bool mayBringBrace = range.kind == CharacterRange && range.low <= '{' && '{' <= range.high;
   const size_t restLength = candidate->prefixLength + candidate->suffixLength;
   char* value = candidate->text + candidate->prefixLength;
   size_t valueSize = workTextSize - candidate->prefixLength;
@@ -259,14 +238,25 @@ void ExpandRange(Request* request, const ElementValues& element, Candidate* cand
   for (;;) {
     if (request->stop) return;
     if (fits) {
-      bool brace = range.kind == CharacterRange && value[0] == '{';
+      bool brace = mayBringBrace && value[0] == '{';
       HandOn(request, candidate->text, restLength + static_cast<size_t>(length), lastGroup && !brace);
     }
     if (number == range.high) return;  // never past the largest value: no wrap-around
     ++number;
-    if (fits && StepValue(range, number, value, static_cast<size_t>(length))) continue;
+    if (fits && Step(range, &number, value, static_cast<size_t>(length))) continue;
     length = FormatValue(range, number, value, valueSize);
     fits = PlaceSuffix(candidate, length);
+  }
+}
+
+void ExpandRange(Request* request, const ElementValues& range, Candidate* candidate) {
+  switch (range.kind) {
+    case DecimalRange:
+      return ExpandRangeBy<StepDecimalValue>(request, range, candidate);
+    case HexRange:
+      return ExpandRangeBy<StepHexValue>(request, range, candidate);
+    default:
+      return ExpandRangeBy<StepCharacterValue>(request, range, candidate);
   }
 }
 
@@ -288,9 +278,8 @@ void ExpandValues(Request* request, const ElementValues& range, Candidate* candi
 // The number of values of a range; 1 for a literal.
 uint64_t ValueCount(const ElementValues& range) {
   if (range.kind == LiteralElement) return 1;
-  uint64_t values = static_cast<uint64_t>(static_cast<int64_t>(range.high) - range.low + 1);
-  if (range.kind == CharacterRange && utf8Texts) values -= SurrogatesWithin(range.low, range.high);
-  return values;
+  if (range.kind == CharacterRange) return text_unit::CharacterCount(range.low, range.high);
+  return static_cast<uint64_t>(static_cast<int64_t>(range.high) - range.low + 1);
 }
 
 // Where the text after a group begins: past its closing brace, or at the end of a group
@@ -310,6 +299,81 @@ size_t NextElement(const char* group, size_t groupLength, size_t position, size_
 uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
   if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
   return a * b;
+}
+
+uint64_t SaturatingSum(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+// The count of a text's paths follows its expansion. Each value of a group gives the
+// paths of what follows the group; a value that brings an opening brace into its
+// candidate (a character range's '{', a literal holding one from an earlier pass) opens a
+// group anew, read from that brace on. Every group of every candidate ends at a closing
+// brace of the counted text (no value brings one into a group), so what follows it is a
+// tail of that text: the paths of each tail, and of a brace before it, are known by the
+// tail's length.
+struct PathCount {
+  uint64_t tailPaths[workTextSize];       // the tail of this length, read as a pass
+  uint64_t braceTailPaths[workTextSize];  // '{' and that tail, read as a pass
+};
+
+// Whether a range's values bring an opening brace: a character range over its code.
+bool BringsBrace(const ElementValues& range) {
+  return range.kind == CharacterRange && range.low <= '{' && '{' <= range.high;
+}
+
+uint64_t CountPass(const PathCount* count, const char* pass);
+
+// The paths of one element's values, each before a tail of `tailLength` (at `tail`) whose
+// paths are `rest`. The text of a literal that brings a brace goes into `following`
+// (from its brace on, then the tail) when `following` is still empty, to be counted as
+// the next pass; a second one in the same group is counted here.
+uint64_t ElementPaths(const PathCount* count, const char* element, size_t length,
+                      const char* tail, size_t tailLength, char* following) {
+  uint64_t rest = count->tailPaths[tailLength];
+  ElementValues range;
+  char value[workTextSize];
+  if (!ReadElement(element, length, &range, value, sizeof value)) return 0;
+  if (range.kind != LiteralElement) {
+    if (!BringsBrace(range)) return SaturatingProduct(ValueCount(range), rest);
+    return SaturatingSum(SaturatingProduct(ValueCount(range) - 1, rest),
+                         count->braceTailPaths[tailLength]);
+  }
+  const char* brace = std::strchr(value, '{');
+  if (brace == nullptr) return rest;
+  char own[workTextSize];
+  char* text = following[0] == 0 ? following : own;
+  size_t braceLength = std::strlen(brace);
+  std::memcpy(text, brace, braceLength);
+  std::memcpy(text + braceLength, tail, tailLength + 1);
+  return text == own ? CountPass(count, own) : 0;
+}
+
+// The paths of a pass's text whose first group ends in a tail of the counted text. A
+// literal's brace is counted as the next pass in place of a call, so that a chain of them
+// (one a group, as a typed text gives) keeps the stack flat.
+uint64_t CountPass(const PathCount* count, const char* pass) {
+  char texts[2][workTextSize];
+  int next = 0;
+  uint64_t paths = 0;
+  for (;;) {
+    size_t prefixLength = SpanTo(pass, workTextSize, '{');
+    if (pass[prefixLength] == 0) return SaturatingSum(paths, 1);
+    const char* group = pass + prefixLength + 1;
+    size_t groupLength = SpanTo(group, workTextSize, '}');
+    const char* tail = AfterGroup(group, groupLength);
+    size_t tailLength = std::strlen(tail);
+    char* following = texts[next];
+    following[0] = 0;
+    size_t position = 0;
+    do {
+      size_t elementLength = SpanTo(group + position, groupLength - position, ';');
+      paths = SaturatingSum(paths, ElementPaths(count, group + position, elementLength, tail,
+                                                tailLength, following));
+      position = NextElement(group, groupLength, position, elementLength);
+    } while (position < groupLength);
+    if (following[0] == 0) return paths;
+    pass = following;
+    next = 1 - next;
+  }
 }
 
 }  // namespace
@@ -350,31 +414,21 @@ int32_t ExpandPattern(Request* request, char* text) {
   return 1;
 }
 
-// Each group multiplies the count by its values; a value that brings a brace of its own
-// into a candidate is not followed, so the count is an upper bound only where values
-// come out blank or open groups anew.
 uint64_t CountPatternPaths(const char* text) {
-  if (std::strlen(text) >= workTextSize) return 0;
-  uint64_t count = 1;
-  const char* rest = text;
-  for (;;) {
-    const char* open = rest + SpanTo(rest, workTextSize, '{');
-    if (*open == 0) return count;
-    const char* group = open + 1;
-    size_t groupLength = SpanTo(group, workTextSize, '}');
-    uint64_t values = 0;
-    size_t position = 0;
-    do {
-      size_t elementLength = SpanTo(group + position, groupLength - position, ';');
-      ElementValues range;
-      char value[workTextSize];
-      if (ReadElement(group + position, elementLength, &range, value, sizeof value))
-        values += ValueCount(range);
-      position = NextElement(group, groupLength, position, elementLength);
-    } while (position < groupLength);
-    count = SaturatingProduct(count, values);
-    rest = AfterGroup(group, groupLength);
+  size_t length = std::strlen(text);
+  if (length >= workTextSize) return 0;
+  PathCount count;
+  // Shortest first: a tail's paths need only those of the tails after its first group.
+  for (size_t tailLength = 0; tailLength <= length; ++tailLength) {
+    size_t start = length - tailLength;
+    if (tailLength > 0 && (start == 0 || text[start - 1] != '}')) continue;
+    count.tailPaths[tailLength] = CountPass(&count, text + start);
+    char braced[workTextSize];
+    braced[0] = '{';
+    std::memcpy(braced + 1, text + start, tailLength + 1);
+    count.braceTailPaths[tailLength] = CountPass(&count, braced);
   }
+  return CountPass(&count, text);
 }
 
 int32_t UnescapeUpToSeparator(char* workCopy) {

@@ -11,8 +11,10 @@
 // opening brace, 1 otherwise.
 int32_t ExpandPattern(Request* request, char* text);
 
-// How many paths `text` names, the product of each group's value count, without
-// expanding it; saturates at the largest 64-bit number.
+// How many paths `text` names, without expanding it, as the expansion goes: each group's
+// values times the paths after it, and where a value brings an opening brace (a
+// character range over '{'), the paths of the group it opens; saturates at the largest
+// 64-bit number.
 uint64_t CountPatternPaths(const char* text);
 
 // Finds the separator of a range element and removes, in place, the escaping

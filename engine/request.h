@@ -7,20 +7,15 @@
 #include <cstdint>
 
 #include "platform.h"
+#include "unit.h"
 
-struct Request;
-
-// The work text: at most 259 characters. The plug-in's are bytes of a code page; the
-// console program builds the engine a second time (DORVIK_UTF8_ENGINE) for texts in
-// UTF-8, where a character takes up to four bytes, and makes its folders through a hook.
-const size_t maxTextCharacters = MAX_PATH - 1;
-#ifdef DORVIK_UTF8_ENGINE
-const size_t workTextSize = 4 * maxTextCharacters + 1;
-const bool utf8Texts = true;
-#else
-const size_t workTextSize = MAX_PATH;
-const bool utf8Texts = false;
-#endif
+// The text unit of this engine library (engine/text_unit.h): the work text of at most
+// 259 characters is workTextSize bytes, MAX_PATH in the plug-in's OEM unit and 1,037 in
+// the console's UTF-8 unit, whose folders are made through a hook of its front end.
+using text_unit::CreateFolderHook;
+using text_unit::maxTextCharacters;
+using text_unit::Request;
+using text_unit::workTextSize;
 
 // Tells the user that `name` could not be made, for the Win32 `code`; the thread's
 // last-error value holds `code` when it is called.
@@ -33,8 +28,6 @@ typedef void (*FolderMadeHook)(Request* request, const char* name);
 // With `listPath` set, each path the text names goes there, with its length, and nothing
 // is made.
 typedef void (*ListPathHook)(Request* request, const char* path, size_t length);
-// Makes the one folder `path`: ERROR_SUCCESS, or the Win32 code of the failure.
-typedef DWORD (*CreateFolderHook)(Request* request, const char* path);
 
 // How often the poll hook may be called, in milliseconds.
 const DWORD pollInterval = 100;
@@ -43,7 +36,7 @@ const DWORD pollInterval = 100;
 const DWORD progressDelay = 500;
 const DWORD progressInterval = 200;
 
-struct Request {
+struct text_unit::Request {
   // The front end's part: left as it is by the engine.
   void* context;
   ReportFailureHook reportFailure;
@@ -51,9 +44,8 @@ struct Request {
   FolderMadeHook folderMade;      // may be null
   ListPathHook listPath;          // may be null
   bool oemNames;                  // the texts and names are in the OEM code page, else ANSI
-#ifdef DORVIK_UTF8_ENGINE
-  CreateFolderHook createFolder;  // may be null: CreateDirectoryA
-#endif
+  // The unit's hooks (the UTF-8 unit's createFolder); nothing in the OEM unit.
+  [[no_unique_address]] text_unit::UnitHooks unitHooks;
 
   // The engine's part: set up by MakeFolders (or StartRequest) for each request.
   char firstCreated[workTextSize];    // the first folder made; empty until one is
@@ -108,8 +100,7 @@ inline bool MayListOn(Request* request) {
 void ReportFailure(Request* request, const char* name, DWORD code);
 
 // The paths a request (or a run of them) names, for its progress: the total, counted
-// without expanding, may fall short where a value opens a group anew, so never fewer
-// than are done.
+// without expanding as the expansion goes, and never fewer than are done.
 uint64_t PathsNamed(uint64_t total, uint64_t done);
 
 // Whether progress is to be drawn at `now`: once the request (or the run) begun at
@@ -118,6 +109,4 @@ uint64_t PathsNamed(uint64_t total, uint64_t done);
 bool ProgressDue(DWORD startTick, bool drawn, DWORD lastDrawTick, DWORD now);
 
 // Whether a stop left some path of the request not done: fewer done than the text names.
-// Where values open groups anew the count may be more than the paths, and a stop after
-// the last of them is then taken for one before it.
 bool StoppedShort(const Request* request);

@@ -282,6 +282,34 @@ TEST(CountPatternPaths, TheProductOfEachGroupsValuesWithoutExpanding) {
   EXPECT_EQ(0u, CountPatternPaths(tooLong.c_str()));
 }
 
+// A value that brings an opening brace into its candidate opens a group there, which the
+// next pass reads: the count goes the way the expansion goes, braces brought by
+// character ranges and by literals of later passes, closing braces brought alike.
+TEST(CountPatternPaths, FollowsTheExpansionWhereAValueOpensAGroupAnew) {
+  std::string emptyGroups;
+  for (int i = 0; i < 120; ++i) emptyGroups += "{}";
+  const std::string texts[] = {
+      "{z-|}{1-3}b",        // "{{1-3}b", then "{1-3b": 1-3b is a hexadecimal range
+      "{z-|}",              // the brace alone: one empty path
+      "{z-|}{z-|}",
+      "{z-|;z-|}{0-3}x",    // two braces in one group
+      "{z-|}a{1-2}",        // "{a{1-2}": a literal that holds the next group's brace
+      "{|-~}{1-2}",         // a closing brace brought before a group
+      "{y-{}{0-9;a}\\{0-1}",
+      "{a;z-|;b}{c;d}{e-f}",
+      "x{z-|}{\\-1-3}{}",
+      "{z-|}" + emptyGroups,  // a chain of passes as long as a text allows
+      "{z-|}{z-|}{z-|}{z-|}{z-|}{z-|}{0-1}",
+      "{{-~}{a;b}",         // (not a typed text) a group with a brace of its own
+      "{;{}{1-2}{3-4}",
+  };
+  for (const std::string& text : texts) {
+    std::vector<std::string> plain = plain::Expand(text);
+    EXPECT_EQ(plain, Expand(text)) << text;
+    EXPECT_EQ(plain.size(), CountPatternPaths(text.c_str())) << text;
+  }
+}
+
 TEST(UnescapeUpToSeparator, FindsTheSeparatorAndRemovesEscapesBeforeIt) {
   struct SplitCase {
     const char* in;

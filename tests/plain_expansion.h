@@ -1,6 +1,7 @@
 // The expansion made the plain way, as the yardstick of the engine's: every value of a
-// range formatted with snprintf, every candidate read again by a pass of its own. The
-// pattern tests and the pattern fuzz target compare the engine's paths with these.
+// range formatted with snprintf (a character of a UTF-8 text encoded by base/utf8), every
+// candidate read again by a pass of its own. The pattern tests and the pattern fuzz
+// targets compare the engine's paths with these, for either text unit.
 #pragma once
 
 #include <algorithm>
@@ -12,10 +13,20 @@
 #include <vector>
 
 #include "pattern.h"
+#include "utf8.h"
 
 namespace plain {
 
 constexpr size_t maxPath = 260;  // a path holds one character less
+// The texts of a unit: bytes of a code page, a character each, or UTF-8 of up to 259
+// characters in as many bytes as the UTF-8 engine's work text holds.
+enum class Texts { Bytes, Utf8 };
+constexpr size_t MaxBytes(Texts texts) { return texts == Texts::Utf8 ? 4 * (maxPath - 1) + 1 : maxPath; }
+
+// The one code point of a UTF-8 bound; false for any other bound.
+inline bool ReadCodePoint(const std::string& bound, uint32_t* point) {
+  return !bound.empty() && DecodeUtf8(bound.data(), bound.size(), point) == bound.size();
+}
 
 // A bound of a range, as the language reads it; false when it is empty or too large.
 inline bool ReadBound(const std::string& text, int base, int32_t* value) {
@@ -32,7 +43,8 @@ inline bool ReadBound(const std::string& text, int base, int32_t* value) {
 
 // Hands each value of one element of a group to `take`, in their order, until it
 // returns false.
-inline void ForEachValue(const std::string& element, const std::function<bool(const std::string&)>& take) {
+inline void ForEachValue(const std::string& element, Texts texts,
+                         const std::function<bool(const std::string&)>& take) {
   std::vector<char> work(element.begin(), element.end());
   work.push_back(0);
   int32_t separator = UnescapeUpToSeparator(work.data());
@@ -57,7 +69,14 @@ inline void ForEachValue(const std::string& element, const std::function<bool(co
       bool capitals = HexDigitsUppercase(first.c_str(), second.c_str());
       if (ReadBound(first, 16, &low) && ReadBound(second, 16, &high))
         return numbers(capitals ? "%0*X" : "%0*x");
-    } else if (first.size() == 1 && second.size() == 1) {
+    } else if (uint32_t a, b; texts == Texts::Utf8 && ReadCodePoint(first, &a) && ReadCodePoint(second, &b)) {
+      for (uint32_t point = std::min(a, b); point <= std::max(a, b); ++point) {
+        if (point >= firstSurrogate && point <= lastSurrogate) continue;
+        char bytes[4];
+        if (!take(std::string(bytes, EncodeUtf8(point, bytes)))) return;
+      }
+      return;
+    } else if (texts == Texts::Bytes && first.size() == 1 && second.size() == 1) {
       int a = static_cast<signed char>(first[0]);
       int b = static_cast<signed char>(second[0]);
       for (int code = std::min(a, b); code <= std::max(a, b); ++code)
@@ -69,8 +88,8 @@ inline void ForEachValue(const std::string& element, const std::function<bool(co
 }
 
 // Appends the paths of `text` to `paths` until there are `limit` of them.
-inline void Expand(const std::string& text, std::vector<std::string>& paths, size_t limit) {
-  if (text.size() >= maxPath || paths.size() >= limit) return;
+inline void Expand(const std::string& text, Texts texts, std::vector<std::string>& paths, size_t limit) {
+  if (text.size() >= MaxBytes(texts) || paths.size() >= limit) return;
   size_t open = text.find('{');
   if (open == std::string::npos) {
     paths.push_back(text);
@@ -83,9 +102,9 @@ inline void Expand(const std::string& text, std::vector<std::string>& paths, siz
   do {
     size_t end = group.find(';', position);
     if (end == std::string::npos) end = group.size();
-    ForEachValue(group.substr(position, end - position), [&](const std::string& value) {
+    ForEachValue(group.substr(position, end - position), texts, [&](const std::string& value) {
       std::string candidate = text.substr(0, open) + value + suffix;
-      if (candidate.size() < maxPath) Expand(candidate, paths, limit);
+      if (candidate.size() < MaxBytes(texts)) Expand(candidate, texts, paths, limit);
       return paths.size() < limit;
     });
     if (paths.size() >= limit) return;
@@ -93,9 +112,10 @@ inline void Expand(const std::string& text, std::vector<std::string>& paths, siz
   } while (position < group.size());
 }
 
-inline std::vector<std::string> Expand(const std::string& text, size_t limit = SIZE_MAX) {
+inline std::vector<std::string> Expand(const std::string& text, size_t limit = SIZE_MAX,
+                                       Texts texts = Texts::Bytes) {
   std::vector<std::string> paths;
-  Expand(text, paths, limit);
+  Expand(text, texts, paths, limit);
   return paths;
 }
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "create_path.h"
 #include "language.h"
 #include "pattern.h"
+#include "plain_expansion.h"
 
 namespace {
 
@@ -66,6 +68,51 @@ TEST(Utf8Engine, RangesRunOverCodePoints) {
   for (const Case& c : cases) {
     EXPECT_EQ(Listed(c.typed), c.paths) << c.typed;
     EXPECT_EQ(CountPatternPaths(c.typed.c_str()), c.paths.size()) << c.typed;
+  }
+}
+
+// Every path of a text as ExpandPattern hands them on.
+std::vector<std::string> Expanded(const std::string& text) {
+  static std::vector<std::string> paths;
+  paths.clear();
+  Request request = {};
+  request.listPath = [](Request*, const char* path, size_t length) { paths.push_back(std::string(path, length)); };
+  StartRequest(&request, 0);
+  std::vector<char> copy(text.begin(), text.end());
+  copy.push_back(0);
+  ExpandPattern(&request, copy.data());
+  EXPECT_EQ(text, copy.data()) << "the text changed";
+  return paths;
+}
+
+// A character's bytes are stepped in place from the value before, and formatted afresh
+// only where the width changes: every such change, the carries within a width, the
+// surrogates stepped over and the last code point, each range in a last group and before
+// another, against plain formatting; and counted as expanded.
+TEST(Utf8Engine, SteppedCharactersAgreeWithPlainFormatting) {
+  const std::string ranges[] = {
+      "~-\xC2\x81",                          // U+007E-U+0081: one byte to two
+      "\xC2\xBE-\xC3\x81",                 // U+00BE-U+00C1: a carry into the lead byte
+      "\xD0\xB0-\xD1\x8F",                 // а-я
+      "\xDF\xBE-\xE0\xA0\x81",            // U+07FE-U+0801: two bytes to three
+      "\xE0\xBF\xBE-\xE1\x80\x81",       // U+0FFE-U+1001: a carry through two bytes
+      "\xED\x9F\xBE-\xEE\x80\x81",       // U+D7FE-U+E001: the surrogates stepped over
+      "\xEF\xBF\xBE-\xF0\x90\x80\x81",  // U+FFFE-U+10001: three bytes to four
+      "\xF0\xBF\xBF\xBE-\xF1\x80\x80\x81",  // U+3FFFE-U+40001
+      "\xF4\x8F\xBF\xBD-\xF4\x8F\xBF\xBF",  // to U+10FFFF, the last
+      "\xD1\x8F-\xD0\xB0",                 // reversed
+      "\xE2\x82\xAC-\xE2\x82\xAC",       // one value
+      "\x01-\xF0\x90\x80\x80",            // U+0001-U+10000: every width, in one range
+      "y-\xC2\x80",                          // past an opening brace, which opens a pass
+  };
+  for (const std::string& element : ranges) {
+    for (const std::string& text : {"shot{" + element + "}\\raw", "{" + element + "}{a;b}x",
+                                     "p{a;" + element + ";b}", "{1-2}{" + element + "}"}) {
+      std::vector<std::string> plain = plain::Expand(text, SIZE_MAX, plain::Texts::Utf8);
+      ASSERT_FALSE(plain.empty()) << text;
+      EXPECT_EQ(plain, Expanded(text)) << "text: " << text;
+      EXPECT_EQ(plain.size(), CountPatternPaths(text.c_str())) << "text: " << text;
+    }
   }
 }
 

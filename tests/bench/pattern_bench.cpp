@@ -1,7 +1,9 @@
 // The cost of expansion alone: every path goes to a listing request that only counts it.
 // Each BM_Engine* benchmark has a BM_Bare* twin: a bare loop that makes the same paths
 // by stepping their digits or characters in place and hands them to the same sink, the
-// floor the engine is measured against (scripts/bench engine prints the ratios).
+// floor the engine is measured against (scripts/bench engine prints the ratios). Built for
+// each text unit: pattern_bench on the plug-in's engine, pattern_utf8_bench on the
+// console's, the same benchmarks in both, with letters beyond ASCII in each unit's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +12,9 @@
 #include "pattern.h"
 
 namespace {
+
+// The engine's text unit, as the work text's size tells it.
+constexpr bool utf8Texts = workTextSize > MAX_PATH;
 
 long long pathsSeen = 0;
 
@@ -128,6 +133,45 @@ void BM_BareThreeGroups(benchmark::State& state) {
   });
 }
 
+// Three groups of the 32 Cyrillic small letters а-я: in UTF-8 two bytes each, D0 B0 to
+// D1 8F, a carry from D0 BF to D1 80; in the plug-in's unit the ANSI bytes E0 to FF.
+void BM_EngineCyrillic(benchmark::State& state) {
+  Expand(state, utf8Texts ? "{\xD0\xB0-\xD1\x8F}{\xD0\xB0-\xD1\x8F}{\xD0\xB0-\xD1\x8F}"
+                          : "{\xE0-\xFF}{\xE0-\xFF}{\xE0-\xFF}");
+}
+// Steps the letter of `width` bytes at `letter` to the next.
+inline void StepLetter(char* letter) {
+  if (!utf8Texts) {
+    ++letter[0];
+  } else if (letter[1] != static_cast<char>(0xBF)) {
+    ++letter[1];
+  } else {
+    letter[0] = static_cast<char>(0xD1);
+    letter[1] = static_cast<char>(0x80);
+  }
+}
+void BM_BareCyrillic(benchmark::State& state) {
+  Run(state, [](Request* request) {
+    const size_t width = utf8Texts ? 2 : 1;
+    const char first[] = {utf8Texts ? '\xD0' : '\xE0', '\xB0'};
+    char path[7] = {};
+    for (size_t at = 0; at < 3 * width; at += width) std::memcpy(path + at, first, width);
+    for (int i = 0; i < 32; ++i) {
+      for (int j = 0; j < 32; ++j) {
+        std::memcpy(path + 2 * width, first, width);
+        for (int k = 0;;) {
+          request->listPath(request, path, 3 * width);
+          if (++k == 32) break;
+          StepLetter(path + 2 * width);
+        }
+        StepLetter(path + width);
+      }
+      std::memcpy(path + width, first, width);
+      StepLetter(path);
+    }
+  });
+}
+
 BENCHMARK(BM_EngineDecimal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDecimal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineHex)->Unit(benchmark::kMillisecond);
@@ -136,6 +180,8 @@ BENCHMARK(BM_EngineCharacters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareCharacters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineThreeGroups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareThreeGroups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineCyrillic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCyrillic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

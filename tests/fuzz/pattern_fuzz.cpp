@@ -1,10 +1,10 @@
 // Any text of up to 259 bytes (no zero byte) through ExpandPattern, with a request that
 // only checks each path that reaches it. The sanitizers catch memory errors and undefined behaviour;
-// the checks below catch a path the engine should never form, and any path, order or
-// byte other than the plain expansion's (tests/plain_expansion.h). Built again on the
-// console's engine (pattern_utf8_fuzz): any UTF-8 text of up to 259 characters, each
-// path UTF-8 too, and the plain expansion's paths where the text is ASCII.
-#include <algorithm>
+// the checks below catch a path the engine should never form, any path, order or byte
+// other than the plain expansion's (tests/plain_expansion.h), and a count of the text's
+// paths other than the paths it gave. Built again on the console's engine
+// (pattern_utf8_fuzz): any UTF-8 text of up to 259 characters, each path UTF-8 too, its
+// ranges of code points against the plain expansion's.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,10 @@
 #include "utf8.h"
 
 namespace {
+
+// The engine's text unit, as the work text's size tells it.
+constexpr bool utf8Texts = workTextSize > MAX_PATH;
+constexpr plain::Texts texts = utf8Texts ? plain::Texts::Utf8 : plain::Texts::Bytes;
 
 // A range such as {0-7fffffff} names billions of paths, each formed the same way; the
 // first ones show all there is to see, so a run stops the request early.
@@ -45,9 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > workTextSize - 1 || std::memchr(data, 0, size) != nullptr) return -1;  // not a text
   const char* bytes = reinterpret_cast<const char*>(data);
   if (utf8Texts && (!IsUtf8(bytes, size) || CodePointCount(bytes, size) > 259)) return -1;
-  // Beyond ASCII the console's ranges run over code points, which the plain expansion
-  // does not know.
-  bool plainAlike = !utf8Texts || std::all_of(data, data + size, [](uint8_t c) { return c < 0x80; });
   // Exactly the text and its terminator, so that a read past the terminator is caught.
   std::vector<char> text(data, data + size);
   text.push_back(0);
@@ -60,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (paths.empty()) Fail("no path at all", before.c_str());
   if (paths.size() > maxPaths) Fail("the expansion went on after a stop", before.c_str());
   if (before != text.data()) Fail("the text was changed", before.c_str());
-  if (plainAlike && paths != plain::Expand(before, maxPaths)) Fail("paths other than the plain expansion's", before.c_str());
+  if (paths != plain::Expand(before, maxPaths, texts)) Fail("paths other than the plain expansion's", before.c_str());
+  // The count follows the expansion: as many as it gave, or at least as many where it
+  // was stopped.
+  uint64_t count = CountPatternPaths(before.c_str());
+  if (paths.size() < maxPaths ? count != paths.size() : count < paths.size())
+    Fail("a count other than the paths", before.c_str());
   return 0;
 }
