@@ -167,9 +167,9 @@ int MakeAll(uint64_t total) {
       break;
     }
   }
-  bool readFailed = false;
+  FromFileStop fileStop = FromFileDone;
   while (!stopped && options.fromFile != nullptr &&
-         NextFromFile(options.upper, options.capital, &fromLine, &readFailed)) {
+         NextFromFile(options.upper, options.capital, &fromLine, &fileStop)) {
     if (options.action == ActionCount) {
       CountText(&fromLine);
       continue;
@@ -184,7 +184,7 @@ int MakeAll(uint64_t total) {
     else
       stopped = !MakeOutline(&run, &cutShort);
   }
-  if (readFailed) ++run.failures;
+  if (fileStop == FromFileFailed) ++run.failures;
   ClearProgress();
   FlushOutput();
   if (run.outputLost || OutputFailed(StandardOutput)) {
@@ -193,6 +193,10 @@ int MakeAll(uint64_t total) {
   }
   if (run.journalLost) {
     WriteStopLine("the journal takes no more", cutShort);
+    return exitFailures;
+  }
+  if (fileStop == FromFileChanged) {
+    WriteStopLine(FromFileChange(), true);
     return exitFailures;
   }
   // A stop key pressed after the last poll ends the run as well, with nothing cut.

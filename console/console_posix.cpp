@@ -4,11 +4,13 @@
 // environment are the platform's, through the `os` table.
 #ifndef _WIN32
 
+#include <signal.h>
+
 #include <cstdint>
+#include <cstring>
 
 #include "console.h"
 #include "console_platform.h"
-#include <cstring>
 
 #include "os_calls.h"
 #include "stand_in.h"
@@ -61,8 +63,10 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
 
 // The platform's drive C:, where full paths lie, is the folder DORVIK_POSIX_DRIVE_ROOT
 // names; without it there is none, and a full path is refused (access denied), so that a
-// test never touches the machine's root.
+// test never touches the machine's root. A closed output is a write that fails, as on
+// Windows, never a signal that ends the program without its word.
 int StartConsole(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
   char root[4096];
   if (ReadEnvironment("DORVIK_POSIX_DRIVE_ROOT", root, sizeof root)) stand_in::SetDriveRoot(root);
   return RunConsole(argc - 1, argv + 1);

@@ -22,13 +22,14 @@ bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 // The path being built, after the long form's prefix.
 struct PathBuilder {
   WCHAR* units;
+  size_t size;  // the units it has room for, after the prefix, the terminator included
   size_t used;
   size_t root;  // what ".." never climbs above
   bool overflow;  // longer than the system's longest path
 };
 
 bool AppendUnit(PathBuilder* path, WCHAR unit) {
-  if (path->used + 1 >= longPathUnits) {
+  if (path->used + 1 >= path->size) {
     path->overflow = true;
     return false;
   }
@@ -84,6 +85,10 @@ bool StartFromCurrentFolder(PathBuilder* path, bool rootOnly) {
   }
   size_t root = RootLength(folder, length);
   size_t taken = rootOnly ? root : length;
+  if (taken + 2 >= path->size) {  // "UNC" may stand for one backslash
+    path->overflow = true;
+    return false;
+  }
   if (length >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
     // A network folder: "UNC" after the long form's prefix, in place of one backslash.
     const WCHAR unc[3] = {'U', 'N', 'C'};
@@ -128,7 +133,7 @@ DWORD BuildFullPath(const char* path) {
   bool network = IsSeparatorByte(path[0]) && IsSeparatorByte(path[1]);
   size_t prefixUnits = 0;
   for (const char* c = network ? "\\\\?\\UNC\\" : prefix; *c != 0; ++c) fullPath[prefixUnits++] = *c;
-  PathBuilder built = {fullPath + prefixUnits, 0, 0, false};
+  PathBuilder built = {fullPath + prefixUnits, longPathUnits - prefixUnits, 0, 0, false};
   const char* rest = path;
   if (IsDriveLetter(path[0]) && path[1] == ':') {
     // A drive's own path; "C:name" is taken from the root of its drive.
@@ -139,7 +144,7 @@ DWORD BuildFullPath(const char* path) {
   } else if (network) {
     rest = path + 2;
   } else if (!StartFromCurrentFolder(&built, IsSeparatorByte(path[0]))) {
-    return ERROR_PATH_NOT_FOUND;
+    return built.overflow ? ERROR_FILENAME_EXCED_RANGE : ERROR_PATH_NOT_FOUND;
   }
   int networkParts = network ? 2 : 0;  // \\server\share is the root
   while (*rest != 0) {

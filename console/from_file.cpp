@@ -16,9 +16,22 @@
 
 namespace {
 
-const char byteOrderMark[] = "\xEF\xBB\xBF";
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}, 0};
 
-TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
+// What the first reading of -f saw, so that the second one makes nothing else: its lines,
+// and the digest of them.
+struct FirstReading {
+  uint64_t lines;
+  uint64_t digest;
+};
+FirstReading checked = {0, 0};
+
+const uint64_t digestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
+
+void Digest(TextFile* file, const void* bytes, size_t length) {
+  const unsigned char* byte = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < length; ++i) file->digest = (file->digest ^ byte[i]) * 1099511628211ull;
+}
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
@@ -92,19 +105,40 @@ bool IsBlank(const char* line) {
   return true;
 }
 
-// The next line that holds a text, without a first line's byte-order mark, in file->line;
-// LineReadEnd after the last, LineReadTooLong for a line too long to be a text.
+// A line of # (whatever else it holds) is a comment; a line of spaces and tabs alone holds
+// no text.
+bool HoldsNoText(const TextFile* file, LineRead read) {
+  if (file->line[0] == '#') return true;
+  return read == LineReadOk && IsBlank(file->line);
+}
+
+// The next line that holds a text, in file->line, digested with how it was read;
+// LineReadEnd after the last, a fault of its reading for a line that cannot be a text.
 LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
     LineRead read = ReadLine(&file->file, file->line, sizeof file->line, &ended);
-    if (read != LineReadOk) return read;
-    char* line = file->line;
-    size_t mark = sizeof byteOrderMark - 1;
-    if (file->file.lineNumber == 1 && std::strncmp(line, byteOrderMark, mark) == 0)
-      std::memmove(line, line + mark, std::strlen(line + mark) + 1);
-    if (line[0] != '#' && !IsBlank(line)) return LineReadOk;
+    if (read == LineReadEnd || read == LineReadFailed) return read;
+    char how[2] = {static_cast<char>(read), static_cast<char>(ended)};
+    Digest(file, how, sizeof how);
+    Digest(file, file->line, std::strlen(file->line));
+    if (!HoldsNoText(file, read)) return read;
   }
+}
+
+// Why a line that cannot be a text is refused; its bytes read are in file->text too.
+const char* ReadingReason(TextFile* file, LineRead read) {
+  CopyText(file->text, sizeof file->text, file->line);
+  if (read == LineReadTooLong) return "too long: a folder path holds at most 259 characters";
+  if (read == LineReadHasZero) {
+    DescribeTextFault(TextFault{TextHasZero, 0}, file->reason, sizeof file->reason);
+  } else if (file->file.badUnit == badHalfUnit) {
+    CopyText(file->reason, sizeof file->reason, "the file ends within a UTF-16 character");
+  } else {
+    DescribeTextFault(TextFault{TextLoneSurrogate, file->file.badUnit}, file->reason,
+                      sizeof file->reason);
+  }
+  return file->reason;
 }
 
 // The line as a text of the program, in file->text: UTF-8 as it is when it is UTF-8, else
@@ -138,24 +172,29 @@ bool OpenTextFile(TextFile* file, const char* name, bool again) {
   file->spill = INVALID_HANDLE_VALUE;
   bool standardInput = std::strcmp(name, "-") == 0;
   file->shown = standardInput ? "standard input" : name;
-  if (standardInput && again) return SpillStandardInput(file);
-  if (standardInput) {
-    ReadLineFileFrom(&file->file, os.GetStdHandle(STD_INPUT_HANDLE));
-    return true;
-  }
+  file->digest = digestStart;
+  bool opened = true;
   DWORD code = 0;
-  if (OpenLineFile(&file->file, name, &code)) return true;
-  WriteReadFailure(file, "cannot read", code);
-  return false;
+  if (standardInput && again) {
+    opened = SpillStandardInput(file);
+  } else if (standardInput) {
+    ReadLineFileFrom(&file->file, os.GetStdHandle(STD_INPUT_HANDLE));
+  } else if (!OpenLineFile(&file->file, name, &code)) {
+    WriteReadFailure(file, "cannot read", code);
+    opened = false;
+  }
+  if (opened) ReadAsText(&file->file);
+  return opened;
 }
 
 LineRead NextFileText(TextFile* file, const char** refusal) {
   LineRead read = NextTextLine(file);
   if (read == LineReadFailed) WriteReadFailure(file, "cannot read", file->file.error);
   *refusal = nullptr;
-  if (read == LineReadTooLong)
-    *refusal = "too long: a folder path holds at most 259 characters";
-  else if (read == LineReadOk && !ReadLineText(file))
+  if (read == LineReadEnd || read == LineReadFailed) return read;
+  if (read != LineReadOk)
+    *refusal = ReadingReason(file, read);
+  else if (!ReadLineText(file))
     *refusal = file->reason;
   return read;
 }
@@ -178,35 +217,52 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
       WriteReadFailure(&from, "cannot read", from.file.error);
       return exitRefused;
     }
-    const char* reason =
-        read == LineReadTooLong ? "too long: a folder path holds at most 259 characters"
-                                : JudgeLine(upper, capital, &work);
+    bool readAsText = read == LineReadOk;
+    const char* reason = readAsText ? JudgeLine(upper, capital, &work) : ReadingReason(&from, read);
     if (reason != nullptr) {
-      WriteRefusal(read == LineReadTooLong ? from.line : from.text, reason, from.shown,
-                   from.file.lineNumber);
+      WriteRefusal(from.text, reason, from.shown, from.file.lineNumber);
       status = exitRefused;
       continue;
     }
     *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
   }
-  if (RewindLineFile(&from.file)) return status;
+  checked.lines = from.file.lineNumber;
+  checked.digest = from.digest;
+  from.digest = digestStart;
+  if (RereadLineFile(&from.file)) return status;
   WriteReadFailure(&from, "cannot read again", os.GetLastError());
   return exitRefused;
 }
 
-bool NextFromFile(bool upper, bool capital, WorkText* work, bool* failed) {
-  for (;;) {
-    LineRead read = NextTextLine(&from);
-    if (read == LineReadEnd) return false;
-    // The file was checked whole and cannot be written meanwhile; a line that no longer
-    // reads as it did is passed over.
-    if (read == LineReadOk && JudgeLine(upper, capital, work) == nullptr) return true;
-    if (read == LineReadFailed) {
-      WriteReadFailure(&from, "cannot read", from.file.error, false);
-      *failed = true;
-      return false;
-    }
+// The file read again is the file checked, or the run stops: no byte beyond those checked
+// is read, and a line that is not as it was when checked is taken for a change.
+bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) {
+  *stop = FromFileDone;
+  LineRead read = NextTextLine(&from);
+  if (read == LineReadFailed) {
+    WriteReadFailure(&from, "cannot read", from.file.error, false);
+    *stop = FromFileFailed;
+    return false;
   }
+  bool changed = from.file.lineNumber > checked.lines;
+  if (read == LineReadEnd)
+    changed = changed || from.file.lineNumber != checked.lines || from.digest != checked.digest;
+  else
+    changed = changed || read != LineReadOk || JudgeLine(upper, capital, work) != nullptr;
+  if (changed) {
+    CopyText(from.reason, sizeof from.reason, "the file of -f changed after it was checked");
+    if (read != LineReadEnd) {
+      char number[24];
+      FormatNumber(from.file.lineNumber, number, sizeof number);
+      AppendText(from.reason, sizeof from.reason, ", at line ");
+      AppendText(from.reason, sizeof from.reason, number);
+    }
+    *stop = FromFileChanged;
+    return false;
+  }
+  return read != LineReadEnd;
 }
+
+const char* FromFileChange() { return from.reason; }
 
 void CloseFromFile() { CloseTextFile(&from); }

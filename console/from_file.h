@@ -1,7 +1,8 @@
 // -f FILE, --from FILE: texts one a line, after those of the command line. The file is
 // read twice, once to judge every line before anything is made and once to make them, so
 // that a file of any size takes the same memory; standard input ("-") is first copied to
-// a temporary file that goes when it is closed.
+// a temporary file that goes when it is closed. The second reading makes only what the
+// first judged.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,10 @@
 #include "language.h"
 #include "line_file.h"
 
-// A file of texts as -f reads it, for any file of lines read the same way: a byte-order
-// mark, comment lines (# first) and blank lines passed over, CR LF or LF, each line in
-// UTF-8 when it is UTF-8, else in the ANSI code page.
+// A file of texts as -f reads it, for any file of lines read the same way: its lines as
+// LineFile reads texts (UTF-8, or UTF-16 after its byte-order mark; a line holding code 0
+// refused), comment lines (# first, however long) and blank lines passed over, CR LF or
+// LF, each line in UTF-8 when it is UTF-8, else in the ANSI code page.
 struct TextFile {
   const char* name;      // as given; "-" for standard input
   const char* shown;     // as messages name it
@@ -21,15 +23,16 @@ struct TextFile {
   WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
   char text[3 * maxFileLine + 1];  // the line read last, in UTF-8
   char reason[256];
+  uint64_t digest;  // of the lines read since it was opened or read again, with their ends
 };
 
 // Opens the file, or standard input for "-", which is first copied to a temporary file
 // when it is to be read `again`; false, with a line on standard error, when it cannot be.
 bool OpenTextFile(TextFile* file, const char* name, bool again);
 
-// The next line that holds a text, in file->text, and its number in file->file. With
-// LineReadOk or LineReadTooLong, `refusal` is null when the line reads, else why it does
-// not (its bytes in file->line); LineReadFailed is told on standard error.
+// The next line that holds a text, in file->text, and its number in file->file. Unless
+// LineReadEnd or LineReadFailed (which is told on standard error), `refusal` is null when
+// the line reads, else why it does not (what was read of it in file->line and file->text).
 LineRead NextFileText(TextFile* file, const char** refusal);
 
 void CloseTextFile(TextFile* file);
@@ -47,8 +50,16 @@ bool OpenFromFile(const char* name);
 // exitDone.
 int CheckFromFile(bool upper, bool capital, uint64_t* total);
 
-// From the file's start again: the next text, judged into `work`; false after the last
-// (or when the file cannot be read again, which is told, and makes *failed true).
-bool NextFromFile(bool upper, bool capital, WorkText* work, bool* failed);
+// How the second reading ended: at the end the first one reached; at a failed read, told
+// on standard error; or at a change of the file since it was checked.
+enum FromFileStop { FromFileDone, FromFileFailed, FromFileChanged };
+
+// From the file's start again, as far as the first reading went: the next text, judged
+// into `work`; false after the last, or when the file cannot be read or is not as it was
+// checked, as *stop tells.
+bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop);
+
+// The words of a change, for the run's stop line.
+const char* FromFileChange();
 
 void CloseFromFile();

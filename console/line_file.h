@@ -1,5 +1,7 @@
 // A text file read line by line through one fixed buffer, forwards, so that a file of any
-// size takes the same memory; it can be read again from its start.
+// size takes the same memory; it can be read again from its start. Read as bytes (a
+// journal), each line is given as the file holds it; read as texts (-f, the outline), the
+// file's byte-order mark tells its encoding and every line is given in UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +14,20 @@
 const size_t maxFileLine = 4096;
 const size_t maxJournalLine = 32768;
 
+// How the file's bytes stand for characters: as they are, or UTF-16 in either order.
+enum LineEncoding { LineBytes, LineUtf16Little, LineUtf16Big };
+
 struct LineFile {
   HANDLE handle;
   bool ownHandle;     // opened here, closed by CloseLineFile
+  bool asText;        // a byte-order mark is looked for, and lines are checked as text
+  bool started;       // the byte-order mark has been looked for
+  LineEncoding encoding;
   DWORD error;        // the code of a failed read; 0 while none failed
+  uint32_t badUnit;   // of a line LineReadNotText: its UTF-16 unit alone, or badHalfUnit
   uint64_t lineNumber;  // of the line read last, from 1
+  uint64_t bytesRead;   // from the file's start
+  uint64_t byteLimit;   // no byte beyond it is read
   size_t length;      // of the line read last, in bytes: a NUL in it is no end
   size_t used;        // bytes in the buffer
   size_t at;          // the next unread one
@@ -24,18 +35,37 @@ struct LineFile {
   char buffer[65536];
 };
 
+// LineFile::badUnit of a UTF-16 file that ends within a unit.
+const uint32_t badHalfUnit = 0xFFFFFFFF;
+
 // Opens the file `name` for reading; false with the system's code when it cannot be.
 bool OpenLineFile(LineFile* file, const char* name, DWORD* code);
 // Reads from a handle it does not own (standard input, or a file already open).
 void ReadLineFileFrom(LineFile* file, HANDLE handle);
 void CloseLineFile(LineFile* file);
 
-enum LineRead { LineReadOk, LineReadEnd, LineReadTooLong, LineReadFailed };
+// Reads the file as texts, before its first line: a UTF-8 byte-order mark at its start is
+// dropped; with UTF-16's (FF FE or FE FF) the file is read as UTF-16 of that order. A line
+// that holds a character of code 0 is LineReadHasZero, one with half a surrogate pair
+// alone (or a file cut within a unit) LineReadNotText; its bytes before it are in `line`.
+void ReadAsText(LineFile* file);
+
+enum LineRead {
+  LineReadOk,
+  LineReadEnd,
+  LineReadTooLong,
+  LineReadFailed,
+  LineReadHasZero,
+  LineReadNotText,
+};
 
 // The next line into `line` (of `size` bytes), without its LF or CR LF; `ended` tells
-// whether it had a line end. A line longer than `size` - 1 bytes is passed over and told,
-// its first bytes in `line`.
+// whether it had a line end. A line longer than `size` - 1 bytes (its line end not
+// counted, whichever it is) is passed over and told, its first bytes in `line`.
 LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended);
 
 // Back to the file's first byte; false when the file cannot be read again.
 bool RewindLineFile(LineFile* file);
+// The same, and no byte is read beyond those read so far: a file that grows meanwhile
+// is read again as far as it was read.
+bool RereadLineFile(LineFile* file);

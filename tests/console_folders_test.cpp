@@ -93,4 +93,21 @@ TEST_F(ConsoleFolders, ARefusedNameIsNotAskedFor) {
   }
 }
 
+// A path longer than the long form holds (32,767 units) is refused whole, never cut short
+// to a shorter one and made.
+TEST_F(ConsoleFolders, APathBeyondTheLongestIsRefusedWhole) {
+  std::u16string deep = u"C:";
+  while (deep.size() < 32750) deep += u"\\folder";
+  current = deep;
+  size_t before = os_doubles::Calls().size();
+  EXPECT_EQ(CreateConsoleFolder("abcdefghijklmnop"), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(os_doubles::Calls().size(), before);
+  EXPECT_EQ(CreateConsoleFolder("a"), static_cast<DWORD>(ERROR_SUCCESS)) << "what fits is made";
+  // A current folder that leaves no room after the long form's prefix.
+  current = u"C:";
+  while (current.size() < 32766) current += u"\\f";
+  EXPECT_EQ(CreateConsoleFolder("a"), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(os_doubles::Calls().size(), before + 1);
+}
+
 }  // namespace

@@ -681,6 +681,204 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
   EXPECT_FALSE(os_doubles::FailCall("GetACP", 1, 0)) << "no entry of that name";
 }
 
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// -f's line limit, whatever the line end: 4,096 bytes before the LF or the CR LF. A
+// comment or a blank line is no text, however long; a longer line of spaces is refused, as
+// its rest is not read.
+TEST_F(ConsoleRunTest, FromFileLinesOfEveryLength) {
+  const std::string blank(4096, ' ');
+  Report report = RunProgram({"-f", "list.txt"}, [&blank] {
+    WriteBytes("list.txt", "#" + std::string(5000, '}') + "\n" + blank + "\r\n" + blank + "\n" + "a\r\n");
+  });
+  EXPECT_EQ(0, report.status) << report.Written(2);
+  EXPECT_EQ("a/\nlist.txt\n", report.tree);
+
+  report = RunProgram({"-f", "list.txt"}, [&blank] { WriteBytes("list.txt", "a\n" + blank + " \r\n"); });
+  EXPECT_EQ(2, report.status);
+  EXPECT_NE(std::string::npos, report.Written(2).find("...\" (list.txt, line 2): too long")) << report.Written(2);
+  EXPECT_EQ("list.txt\n", report.tree);
+}
+
+// Changes the file list.txt at the first folder made: `bytes` at `offset`, or after its
+// end when it is negative. Notes whether the system let it be written.
+void ChangeListAtFirstFolder(const char* bytes, long offset) {
+  static const char* text;
+  static long at;
+  text = bytes;
+  at = offset;
+  os_doubles::OnCreateDirectory([](const char*, int call) {
+    if (call != 1) return;
+    std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
+    if (!file.is_open()) return Note("refused");
+    if (at < 0)
+      file.seekp(0, std::ios::end);
+    else
+      file.seekp(at);
+    file << text;
+    file.flush();
+    Note(file.good() ? "written" : "refused");
+  });
+}
+
+// What -f makes is what its first reading judged: what is added to the file while the run
+// goes on is never read, and a line changed meanwhile stops the run with status 1 and its
+// word, keeping what was made. The change comes at the first folder, the command line's,
+// before the second reading begins. (Windows lets no one write the file while the program
+// reads it: there nothing changes.)
+TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
+  // Its last line has no line end: what is added goes on that line, then after it.
+  Report report = RunProgram({"a", "-f", "list.txt"}, [] {
+    WriteBytes("list.txt", "x1\nx2\nx3");
+    ChangeListAtFirstFolder("y\nEVIL{1-3}\n", -1);
+  });
+  EXPECT_EQ(0, report.status);
+  EXPECT_EQ("", report.Written(2));
+  EXPECT_EQ("a/\nlist.txt\nx1/\nx2/\nx3/\n", report.tree);
+
+  struct Change {
+    const char* bytes;
+    std::string stop;  // the line's words
+    std::string tree;
+  };
+  const Change changes[] = {
+      // A line that would have been refused: the run stops before it.
+      {"}}", ", at line 2; stopped; 2 folders made", "a/\nlist.txt\nx1/\n"},
+      // Another text: told when the second reading ends.
+      {"zz", "; stopped; 4 folders made", ""},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.bytes);
+    report = RunProgram({"a", "-f", "list.txt"}, [&change] {
+      WriteBytes("list.txt", "x1\nx2\nx3\n");
+      ChangeListAtFirstFolder(change.bytes, 3);
+    });
+    EXPECT_EQ(1u, report.notes.size());
+    if (report.notes.size() != 1) continue;
+    if (report.notes[0] == "refused") {
+      EXPECT_EQ(0, report.status);
+      EXPECT_EQ("a/\nlist.txt\nx1/\nx2/\nx3/\n", report.tree);
+      continue;
+    }
+    EXPECT_EQ(1, report.status);
+    EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked" + change.stop}), report.Written(2));
+    if (!change.tree.empty()) EXPECT_EQ(change.tree, report.tree);
+  }
+}
+
+// A read that fails in -f's second reading is told, and the run ends with status 1.
+TEST_F(ConsoleRunTest, AFailedSecondReadingEndsWithStatus1) {
+  Report report = RunProgram({"a", "-f", "list.txt"}, [] {
+    WriteBytes("list.txt", "b\n");
+    os_doubles::FailFileReads(3, ERROR_ACCESS_DENIED);  // the first reading takes two reads
+  });
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: cannot read \"list.txt\": Access denied (5)"}), report.Written(2));
+  EXPECT_EQ("a/\nlist.txt\n", report.tree);
+}
+
+// The system's temporary folder, as the child's own folder tmp.
+void UseTemporaryFolder() {
+  fs::create_directory("tmp");
+#ifdef _WIN32
+  SetVariable("TMP", (fs::current_path() / "tmp").string());
+#else
+  stand_in::SetDriveRoot(fs::current_path().string());
+  SetVariable("TMPDIR", (fs::current_path() / "tmp").string());
+#endif
+}
+
+// -f -: standard input is kept in a temporary file, gone when the run ends; a pipe whose
+// writer has gone ends as a file does, and any other failed read is told.
+TEST_F(ConsoleRunTest, FromStandardInput) {
+  Report report = RunProgram({"-f", "-"}, [] {
+    UseTemporaryFolder();
+    os_doubles::UseStandardInput("p\nq\n", ERROR_BROKEN_PIPE);
+  });
+  EXPECT_EQ(0, report.status) << report.Written(2);
+  EXPECT_EQ("p/\nq/\ntmp/\n", report.tree) << "the temporary copy is gone";
+
+  report = RunProgram({"-f", "-"}, [] {
+    UseTemporaryFolder();
+    os_doubles::UseStandardInput("p\n", ERROR_ACCESS_DENIED);
+  });
+  EXPECT_EQ(2, report.status);
+  EXPECT_EQ(Lines({"dorvik: cannot read \"standard input\": Access denied (5); nothing was made"}),
+            report.Written(2));
+  EXPECT_EQ("tmp/\n", report.tree);
+}
+
+void PressStopAtFirstFileRead() {
+  os_doubles::OnFileRead([](int call) {
+    if (call == 1) os_doubles::ControlHandler()(CTRL_C_EVENT);
+  });
+}
+
+// A stop key pressed while the texts are judged, or while the help is written, ends the
+// program with 130 all the same; the poll that sees it comes before the first path.
+TEST_F(ConsoleRunTest, AStopKeyBeforeTheRunEndsItWith130) {
+  Report report = RunProgram({"--list", "x{1-3}", "-f", "list.txt"}, [] {
+    WriteBytes("list.txt", "y\n");
+    PressStopAtFirstFileRead();
+  });
+  EXPECT_EQ(130, report.status);
+  EXPECT_EQ("", report.Written(1));
+  EXPECT_EQ(Lines({"dorvik: stopped; 0 paths listed"}), report.Written(2));
+
+  report = RunProgram({"x}", "-f", "list.txt"}, [] {
+    WriteBytes("list.txt", "y\n");
+    PressStopAtFirstFileRead();
+  });
+  EXPECT_EQ(130, report.status);
+  EXPECT_EQ("list.txt\n", report.tree);
+
+  report = RunProgram({"--help"}, [] {
+    os_doubles::OnStreamWrite([](int, int write) {
+      if (write == 1) os_doubles::ControlHandler()(CTRL_C_EVENT);
+    });
+  });
+  EXPECT_EQ(130, report.status);
+}
+
+// The poll that sees a stop key ends the list at once: no path after it.
+TEST_F(ConsoleRunTest, NoPathIsListedAfterThePollThatStops) {
+  Report report = RunProgram({"--list", "x{1-9}"}, [] {
+    os_doubles::UseConsoleOutput(true, false);  // each line goes out at once
+    os_doubles::UseFakeClock(0, 1000);          // and the clock is due before every path
+    os_doubles::OnStreamWrite([](int stream, int write) {
+      if (stream == 1 && write == 3) os_doubles::ControlHandler()(CTRL_C_EVENT);
+    });
+  });
+  EXPECT_EQ(130, report.status);
+  EXPECT_EQ(Lines({"x1", "x2", "x3"}), report.Written(1));
+}
+
+// Each progress line is drawn over the one before: one shorter ("1 folder made" after
+// "0 folders made") ends in spaces over the rest.
+TEST_F(ConsoleRunTest, AShorterProgressLineBlanksTheLongerOne) {
+  Report report = RunProgram({"x{1-3}"}, [] {
+    os_doubles::UseConsoleOutput(false, true);
+    os_doubles::UseFakeClock(0, 1000);
+  });
+  EXPECT_EQ(0, report.status);
+  const std::string errors = report.Written(2);
+  size_t widest = 0;
+  bool shorter = false;
+  for (size_t at = errors.find('\r'); at != std::string::npos;) {
+    size_t next = errors.find('\r', at + 1);
+    std::string drawn = errors.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    at = next;
+    size_t text = drawn.find_last_not_of(' ') + 1;
+    EXPECT_GE(drawn.size(), widest) << "\"" << drawn << "\" after a line of " << widest;
+    if (text == 0) break;  // the line cleared: what follows is the run's own lines
+    shorter = shorter || text < widest;
+    widest = std::max(widest, text);
+  }
+  EXPECT_TRUE(shorter) << errors;
+}
+
 // Undo refuses a journal with any line that no run of ours writes, whole: nothing is
 // removed, not even the folder of a good line before it. `<here>` is the run's folder and its backslash.
 TEST_F(ConsoleRunTest, UndoRefusesALineNoRunWrites) {

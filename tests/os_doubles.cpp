@@ -43,6 +43,19 @@ struct ConsoleOutput {
   int fileWrites = 0;
   std::vector<StreamWrite> writes;
   PHANDLER_ROUTINE handler = nullptr;
+  void (*observer)(int stream, int write) = nullptr;
+};
+
+// Standard input as a pipe of known bytes, and the reads of files.
+struct FileInput {
+  bool standardInUse = false;
+  std::string standardBytes;
+  size_t standardAt = 0;
+  DWORD standardEndCode = 0;
+  int failFrom = 0;
+  DWORD failCode = 0;
+  int reads = 0;
+  void (*observer)(int call) = nullptr;
 };
 
 // An entry set to fail by name, and the function it held.
@@ -61,6 +74,7 @@ struct FailingCalls {
 struct Doubles {
   FailingCalls failing;
   CreateDirectoryDouble createDirectory;
+  FileInput input;
   FakeClock clock;
   ConsoleQueue console;
   ConsoleOutput output;
@@ -222,6 +236,35 @@ BOOL WINAPI QueueRead(HANDLE input, INPUT_RECORD* records, DWORD length, LPDWORD
   return ReadEvents(input, records, length, read, true);
 }
 
+// ---- reading ------------------------------------------------------------------------
+
+HANDLE const inputHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x34));
+
+// Standard input's bytes, one read at most 1,000 of them, then its end as the test asked.
+BOOL ReadStandardInput(LPVOID data, DWORD size, LPDWORD read) {
+  FileInput& input = State().input;
+  size_t count = std::min<size_t>({size, 1000, input.standardBytes.size() - input.standardAt});
+  std::copy_n(input.standardBytes.data() + input.standardAt, count, static_cast<char*>(data));
+  input.standardAt += count;
+  if (read) *read = static_cast<DWORD>(count);
+  if (count > 0 || input.standardEndCode == 0) return TRUE;
+  SetLastError(input.standardEndCode);
+  return FALSE;
+}
+
+BOOL WINAPI DoubleReadFile(HANDLE handle, LPVOID data, DWORD size, LPDWORD read, LPOVERLAPPED) {
+  if (handle == inputHandle) return ReadStandardInput(data, size, read);
+  FileInput& input = State().input;
+  int call = ++input.reads;
+  if (input.observer != nullptr) input.observer(call);
+  if (input.failFrom > 0 && call >= input.failFrom) {
+    if (read) *read = 0;
+    SetLastError(input.failCode);
+    return FALSE;
+  }
+  return ReadFile(handle, data, size, read, nullptr);
+}
+
 // ---- console output -----------------------------------------------------------------
 
 HANDLE const outputHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x2C));
@@ -233,6 +276,7 @@ int StreamOf(HANDLE handle) { return handle == outputHandle ? 1 : handle == erro
 HANDLE WINAPI DoubleStdHandle(DWORD which) {
   bool output = State().output.inUse;
   if (which == STD_INPUT_HANDLE && State().console.inUse) return queueHandle;
+  if (which == STD_INPUT_HANDLE && State().input.standardInUse) return inputHandle;
   if (which == STD_OUTPUT_HANDLE && output) return outputHandle;
   if (which == STD_ERROR_HANDLE && output) return errorHandle;
   return GetStdHandle(which);
@@ -258,6 +302,7 @@ bool KeepWrite(HANDLE handle, bool console, std::string text) {
     return false;
   }
   output.writes.push_back(StreamWrite{stream, console, std::move(text)});
+  if (output.observer != nullptr) output.observer(stream, static_cast<int>(output.writes.size()));
   return true;
 }
 
@@ -423,6 +468,29 @@ void FailFileWrites(int nth, DWORD code) {
   State().output.failFilesFrom = nth;
   State().output.fileCode = code;
 }
+
+void UseStandardInput(const std::string& bytes, DWORD endCode) {
+  FileInput& input = State().input;
+  input.standardInUse = true;
+  input.standardBytes = bytes;
+  input.standardAt = 0;
+  input.standardEndCode = endCode;
+  os.GetStdHandle = DoubleStdHandle;
+  os.ReadFile = DoubleReadFile;
+}
+
+void FailFileReads(int nth, DWORD code) {
+  State().input.failFrom = nth;
+  State().input.failCode = code;
+  os.ReadFile = DoubleReadFile;
+}
+
+void OnFileRead(void (*observer)(int call)) {
+  State().input.observer = observer;
+  os.ReadFile = DoubleReadFile;
+}
+
+void OnStreamWrite(void (*observer)(int stream, int write)) { State().output.observer = observer; }
 
 void ShortFileWrites(int nth) { State().output.shortFilesFrom = nth; }
 

@@ -1,7 +1,8 @@
 // Test doubles of the system calls, put into the `os` table so that they work alike in
 // both builds (the win32 tests run the same under Wine): any entry failed by name; a
-// CreateDirectoryA (and W) that fails on purpose, records names instead of making them or lets an observer see every call; a
-// fake clock; a console input queue; console output that fails on purpose.
+// CreateDirectoryA (and W) that fails on purpose, records names instead of making them or
+// lets an observer see every call; a fake clock; a console input queue; console output
+// that fails on purpose; standard input as a pipe, and reads of files that fail on purpose.
 #pragma once
 
 #include <string>
@@ -76,6 +77,16 @@ void ShortFileWrites(int nth);
 // or close them, and the full path and current folder) returns.
 void EndAfterFileCalls(int nth, int status);
 const std::vector<StreamWrite>& Writes();
+// Called after each write kept, with its stream and its number among all kept so far.
+void OnStreamWrite(void (*observer)(int stream, int write));
+// Standard input (GetStdHandle, ReadFile) as a pipe that gives `bytes`, then ends: with a
+// read of nothing when `endCode` is 0, else with a read that fails with `endCode`.
+void UseStandardInput(const std::string& bytes, DWORD endCode);
+// From the `nth` (1-based) read of a file (a handle not of standard input's double) on,
+// each fails with `code`.
+void FailFileReads(int nth, DWORD code);
+// Called at the start of every read of a file with its number.
+void OnFileRead(void (*observer)(int call));
 PHANDLER_ROUTINE ControlHandler();
 
 // GetEnvironmentVariableA: only these variables are set.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,17 @@ TEST(ProgramText, Utf8IsCheckedAndRefusedInWords) {
   DescribeTextFault(TextFault{TextLoneSurrogate, 0xD83D}, reason, sizeof reason);
   EXPECT_STREQ(reason, "it holds U+D83D, half of a UTF-16 surrogate pair alone, which is no character");
   EXPECT_EQ(ReadUtf8Text("\xC0\xAF", 2, text, sizeof text).reading, TextNotUtf8);  // overlong
+}
+
+// A code point is shown with all its digits, at least four: beyond U+FFFF five or six.
+TEST(ProgramText, CodePointsShownWhole) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0x41, "U+0041"}, {0xD83D, "U+D83D"}, {0x1F600, "U+1F600"}, {0x10FFFF, "U+10FFFF"}};
+  for (const auto& c : cases) {
+    char text[16];
+    FormatCodePoint(c.first, text, sizeof text);
+    EXPECT_STREQ(c.second, text);
+  }
 }
 
 }  // namespace

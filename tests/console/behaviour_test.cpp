@@ -1,6 +1,6 @@
 // What the table of command lines cannot hold: a million paths streamed in flat memory,
-// the progress line on a console and not elsewhere, a real interrupt, a closed output,
-// and the help.
+// the progress line on a console and not elsewhere, a real interrupt, a closed output (a
+// failing write on both sides), and the help.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -218,24 +218,30 @@ TEST(Console, ProgressLineOnAConsole) {
   }
 }
 
+// SIGINT and, on the Linux build, SIGQUIT (its Ctrl+Break) each stop the list between two
+// paths. (Wine takes SIGQUIT for itself.)
 TEST(Console, InterruptStopsBetweenTwoPaths) {
-  fs::path folder = FreshFolder("interrupt");
-  fs::create_directories(folder / "work");
-  Running running =
-      Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"), folder / "stderr");
-  bool sent = false;
-  Streamed streamed = ReadAll(running.output, [&](size_t) {
-    if (!sent) kill(running.pid, SIGINT);
-    sent = true;
-  });
-  Ended ended = Finish(running);
-  EXPECT_EQ(ended.status, 130);
-  long listed = StoppedCount(ReadFile(folder / "stderr"), "paths listed");
-  EXPECT_GT(listed, 0) << ReadFile(folder / "stderr");
-  EXPECT_LT(listed, 100000000);
-  // Each path told was listed whole, and the count says so.
-  EXPECT_EQ(static_cast<size_t>(listed), streamed.lines);
-  EXPECT_EQ(streamed.last, std::to_string(listed - 1));
+  for (int signalNumber : {SIGINT, SIGQUIT}) {
+    if (signalNumber == SIGQUIT && side.wine) continue;
+    SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGQUIT");
+    fs::path folder = FreshFolder(signalNumber == SIGINT ? "interrupt" : "quit");
+    fs::create_directories(folder / "work");
+    Running running =
+        Start(side.ConsoleCommand({"--list", "{0-99999999}"}, folder / "work"), folder / "stderr");
+    bool sent = false;
+    Streamed streamed = ReadAll(running.output, [&](size_t) {
+      if (!sent) kill(running.pid, signalNumber);
+      sent = true;
+    });
+    Ended ended = Finish(running);
+    EXPECT_EQ(ended.status, 130);
+    long listed = StoppedCount(ReadFile(folder / "stderr"), "paths listed");
+    EXPECT_GT(listed, 0) << ReadFile(folder / "stderr");
+    EXPECT_LT(listed, 100000000);
+    // Each path told was listed whole, and the count says so.
+    EXPECT_EQ(static_cast<size_t>(listed), streamed.lines);
+    EXPECT_EQ(streamed.last, std::to_string(listed - 1));
+  }
 }
 
 TEST(Console, ClosedOutputEndsTheList) {
@@ -249,18 +255,17 @@ TEST(Console, ClosedOutputEndsTheList) {
     char block[4096];
     ASSERT_GT(read(running.output, block, sizeof block), 0);
     Ended ended = Finish(running);
-    if (side.wine) {
-      EXPECT_EQ(ended.status, 1);
-      std::string errors = ReadFile(folder / "stderr");
-      if (quiet)
-        EXPECT_EQ(errors, "");
-      else
-        EXPECT_TRUE(std::regex_match(
-            errors, std::regex("dorvik: standard output takes no more; stopped; [0-9,]+ paths listed\r\n")))
-            << errors;
-    } else {
-      EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
-    }
+    // On both sides a failing write, never a signal.
+    EXPECT_EQ(ended.signal, 0);
+    EXPECT_EQ(ended.status, 1);
+    std::string errors = ReadFile(folder / "stderr");
+    if (quiet)
+      EXPECT_EQ(errors, "");
+    else
+      EXPECT_TRUE(std::regex_match(
+          errors, std::regex("dorvik: standard output takes no more; stopped; [0-9,]+ paths listed" +
+                             side.LineEnd())))
+          << errors;
   }
 }
 
@@ -437,16 +442,13 @@ TEST(Console, VerboseIntoAClosedOutputTellsTheFoldersMade) {
   char block[64];
   ASSERT_GT(read(running.output, block, sizeof block), 0);
   Ended ended = Finish(running);
-  if (!side.wine) {
-    EXPECT_EQ(ended.signal, SIGPIPE) << "as any POSIX program's";
-    return;
-  }
+  EXPECT_EQ(ended.signal, 0) << "a failing write on both sides, never a signal";
   EXPECT_EQ(ended.status, 1);
   std::string errors = ReadFile(folder / "stderr");
   std::smatch match;
   ASSERT_TRUE(std::regex_match(errors, match,
                                std::regex("dorvik: standard output takes no more; stopped; "
-                                          "([0-9,]+) folders made\r\n")))
+                                          "([0-9,]+) folders made" + side.LineEnd())))
       << errors;
   long told = std::stol(std::regex_replace(match[1].str(), std::regex(","), ""));
   size_t made = 0;
