@@ -75,11 +75,31 @@ bool MakeText(WorkText* work, bool* cutShort) {
   return !request.stop;
 }
 
+// Makes (or lists, or counts) the texts of -f's file, all of them one request, as the
+// paths of one pattern are, so that no line pays for a request's setup; false when the
+// run is to stop. A stop after a file's last text is taken for one before the texts it did
+// not reach.
+bool MakeFileTexts(FromFileStop* fileStop) {
+  Request request;
+  SetConsoleHooks(&request, &run);
+  StartRequest(&request, 0);
+  while (NextFromFile(options.upper, options.capital, &fromLine, fileStop)) {
+    if (options.action == ActionCount) {
+      CountText(&fromLine);
+      continue;
+    }
+    TakeJudgedText(&request, &fromLine);
+    if (request.stop) break;
+  }
+  run.pathsBefore += request.pathsDone;
+  return !request.stop;
+}
+
 // What the run has done: "N folders made", or "N paths listed"; nothing for counts.
 void AddDone() {
   if (options.action == ActionCount) return;
   AddText(StandardError, "; ");
-  if (options.action == ActionList || options.dryRun)
+  if (options.action == ActionList || options.action == ActionDryRun)
     AddCounted(StandardError, run.pathsListed, "path listed", "paths listed");
   else
     AddCounted(StandardError, run.foldersMade, "folder made", "folders made");
@@ -113,9 +133,8 @@ int EndDryRun() {
     }
     EndLine(StandardError);
   }
-  bool fails = run.fates[FateBlocked] > 0 || run.fates[FateInvalid] > 0 ||
-               (run.fates[FateExists] > 0 && !options.existOk);
-  return fails ? exitFailures : exitDone;
+  // The failures the run would count, counted as it counts them.
+  return run.failures > 0 ? exitFailures : exitDone;
 }
 
 // A run that took longer than this tells how long.
@@ -124,7 +143,7 @@ const DWORD closingTimeShownAfter = 5000;  // milliseconds
 // The closing line after -v, or after a run that showed the progress line: "dorvik: 3,000
 // folders made, 2 could not be made, in 12.9 s" (paths listed for --list).
 void WriteClosingLine() {
-  if (options.quiet || options.action == ActionCount || options.dryRun) return;
+  if (options.quiet || options.action == ActionCount || options.action == ActionDryRun) return;
   if (!options.verbose && !run.progressDrawn) return;
   AddText(StandardError, "dorvik: ");
   if (options.action == ActionList) {
@@ -168,14 +187,8 @@ int MakeAll(uint64_t total) {
     }
   }
   FromFileStop fileStop = FromFileDone;
-  while (!stopped && options.fromFile != nullptr &&
-         NextFromFile(options.upper, options.capital, &fromLine, &fileStop)) {
-    if (options.action == ActionCount) {
-      CountText(&fromLine);
-      continue;
-    }
-    // A stop after a file's last text is taken for one before the texts it did not reach.
-    stopped = !MakeText(&fromLine, &cutShort);
+  if (!stopped && options.fromFile != nullptr) {
+    stopped = !MakeFileTexts(&fileStop);
     cutShort = cutShort || stopped;
   }
   if (!stopped && options.tree != nullptr) {
@@ -204,7 +217,7 @@ int MakeAll(uint64_t total) {
     WriteStopLine(nullptr, cutShort);
     return exitStopped;
   }
-  if (options.dryRun) return EndDryRun();
+  if (options.action == ActionDryRun) return EndDryRun();
   WriteClosingLine();
   return run.failures > 0 ? exitFailures : exitDone;
 }

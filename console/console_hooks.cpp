@@ -54,6 +54,12 @@ DWORD CreateFolder(Request* request, const char* path) {
   return code;
 }
 
+// Each path is walked as it is read, so that every folder is asked for by the name the
+// system will give it.
+bool ReadConsolePath(Request*, const char* path, char* read, size_t size) {
+  return ReadTextPath(path, read, size);
+}
+
 void ReportConsoleFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
   if (run->journalSkipped) {
@@ -100,14 +106,26 @@ void ListConsolePath(Request* request, const char* path, size_t length) {
   WritePathLine(request, path, length);
 }
 
-// --dry-run: the path's fate instead of its folders.
-void PlanConsolePath(Request* request, const char* path, size_t length) {
+// --dry-run: the run's walk, each folder asked of the plan; a failure the run would count
+// is counted, and told by the path's fate.
+DWORD PlanCreateFolder(Request*, const char* path) { return PlanFolder(path); }
+
+void PlanFailure(Request* request, const char* name, DWORD code) {
   ConsoleRun* run = RunOf(request);
-  PathFate fate = FateOfPath(path);
-  if (fate == FateNone) return;
+  if (code == ERROR_ALREADY_EXISTS && run->options->existOk && IsPlannedFolder(name))
+    return;
+  ++run->failures;
+}
+
+void PlanFolderMade(Request*, const char*) {}
+
+void PlanPathWalked(Request* request, const char* path, bool stopped) {
+  PathFate fate = EndPathPlan();
+  if (stopped || fate == FateNone) return;
+  ConsoleRun* run = RunOf(request);
   ++run->fates[fate];
   ++run->pathsListed;
-  WritePathLine(request, path, length, FateWord(fate));
+  WritePathLine(request, path, std::strlen(path), FateWord(fate));
 }
 
 // "N of M paths done, K folders made", or "N of M paths listed".
@@ -119,7 +137,7 @@ void DrawProgress(const ConsoleRun* run, const Request* request) {
   FormatCount(pathsDone, done, sizeof done);
   AppendText(line, sizeof line, done);
   AppendText(line, sizeof line, " of ");
-  bool listing = run->options->action == ActionList || run->options->dryRun;
+  bool listing = run->options->action == ActionList || run->options->action == ActionDryRun;
   AppendCounted(line, sizeof line, named, "path", "paths");
   AppendText(line, sizeof line, listing ? " listed" : " done, ");
   if (!listing) AppendCounted(line, sizeof line, run->foldersMade, "folder made", "folders made");
@@ -165,21 +183,23 @@ void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   std::memset(run, 0, sizeof *run);
   run->options = options;
   bool listsOnScreen = OutputIsConsole(StandardOutput) &&
-                       (options->verbose || options->action == ActionList || options->dryRun);
+                       (options->verbose || options->action == ActionList ||
+                        options->action == ActionDryRun);
   run->showProgress = !options->quiet && OutputIsConsole(StandardError) && !listsOnScreen;
   run->startTick = os.GetTickCount();
 }
 
 void SetConsoleHooks(Request* request, ConsoleRun* run) {
+  bool planned = run->options->action == ActionDryRun;
   request->context = run;
-  request->reportFailure = ReportConsoleFailure;
+  request->reportFailure = planned ? PlanFailure : ReportConsoleFailure;
   request->poll = PollConsole;
-  request->folderMade = NoteFolderMade;
-  request->listPath = run->options->action == ActionList ? ListConsolePath
-                      : run->options->dryRun               ? PlanConsolePath
-                                                           : nullptr;
+  request->folderMade = planned ? PlanFolderMade : NoteFolderMade;
+  request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
   request->oemNames = false;  // the texts are UTF-8
-  request->unitHooks.createFolder = CreateFolder;
+  request->unitHooks.createFolder = planned ? PlanCreateFolder : CreateFolder;
+  request->unitHooks.readPath = ReadConsolePath;
+  request->unitHooks.pathWalked = planned ? PlanPathWalked : nullptr;
 }
 
 bool OnStopKey() { return stopPresses.fetch_add(1) == 0; }

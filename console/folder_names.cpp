@@ -22,6 +22,14 @@ bool IsForbidden(unsigned char c) {
   }
 }
 
+// The number of a COM or LPT port: a digit 1 to 9, or the superscript ¹ ² ³ that the
+// system takes for 1, 2 and 3.
+bool IsPortNumber(const char* number, size_t length) {
+  if (length == 1) return number[0] >= '1' && number[0] <= '9';
+  if (length != 2 || number[0] != '\xC2') return false;
+  return number[1] == '\xB9' || number[1] == '\xB2' || number[1] == '\xB3';
+}
+
 }  // namespace
 
 size_t KeptNameLength(const char* name, size_t length) {
@@ -33,10 +41,12 @@ bool IsDeviceName(const char* name, size_t length) {
   size_t stem = 0;
   while (stem < length && name[stem] != '.') ++stem;
   while (stem > 0 && name[stem - 1] == ' ') --stem;
-  static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
+  // CONIN$ and CONOUT$ open the console wherever a program names them, as a file or a
+  // folder of the current folder alike, so a folder of that name could not be opened.
+  static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const char* device : devices)
     if (SameLetters(name, stem, device)) return true;
-  if (stem != 4 || name[3] < '1' || name[3] > '9') return false;
+  if (stem < 4 || !IsPortNumber(name + 3, stem - 3)) return false;
   return SameLetters(name, 3, "COM") || SameLetters(name, 3, "LPT");
 }
 
@@ -53,8 +63,9 @@ const char* NameFaultWords(NameFault fault) {
   switch (fault) {
     case NameAllowed: return "";
     case NameReservedDevice:
-      return "Windows keeps this name for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, "
-             "with any extension)";
+      return "Windows keeps this name for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, "
+             "COM1-COM9, LPT1-LPT9, COM or LPT with a superscript 1, 2 or 3; with any "
+             "extension)";
     case NameForbiddenCharacter:
       return "a folder name cannot hold < > : \" | ? * or a control character";
     case NameTooLong: return "a folder name holds at most 255 characters";

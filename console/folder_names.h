@@ -12,7 +12,8 @@ const size_t maxNameUnits = 255;
 
 enum NameFault {
   NameAllowed,
-  NameReservedDevice,      // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with any extension
+  NameReservedDevice,      // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-COM9, LPT1-LPT9 and
+                           // COM¹²³, LPT¹²³, with any extension
   NameForbiddenCharacter,  // < > : " | ? * or a control character
   NameTooLong,             // more than maxNameUnits
   NameBlank,               // nothing once its trailing dots and spaces are dropped

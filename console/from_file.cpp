@@ -1,5 +1,6 @@
 #include "from_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console_platform.h"
@@ -126,6 +127,19 @@ LineRead NextTextLine(TextFile* file) {
   }
 }
 
+// How many bytes from the start of `line` (terminated within its `size`) are ASCII
+// characters, 1 to 0x7F: four at a time while they fit (a byte of 0 or above 0x7F sets a
+// high bit in the test), then one by one.
+size_t AsciiSpan(const char* line, size_t size) {
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= size; at += 4) {
+    std::memcpy(&four, line + at, 4);
+    if (((four | (four - 0x01010101u)) & 0x80808080u) != 0) break;
+  }
+  while (static_cast<unsigned char>(line[at]) - 1u < 0x7Fu) ++at;
+  return at;
+}
+
 // Why a line that cannot be a text is refused; its bytes read are in file->text too.
 const char* ReadingReason(TextFile* file, LineRead read) {
   CopyText(file->text, sizeof file->text, file->line);
@@ -142,13 +156,22 @@ const char* ReadingReason(TextFile* file, LineRead read) {
 }
 
 // The line as a text of the program, in file->text: UTF-8 as it is when it is UTF-8, else
-// each byte in the ANSI code page; false, with the reason, when it cannot be read.
+// each byte in the ANSI code page; false, with the reason, when it cannot be read. Read
+// once: the ASCII bytes first, and as UTF-8 only from the first byte beyond them.
 bool ReadLineText(TextFile* file) {
-  size_t length = std::strlen(file->line);
-  TextFault fault;
-  if (IsUtf8(file->line, length)) {
-    fault = ReadUtf8Text(file->line, length, file->text, sizeof file->text);
-  } else {
+  size_t length = AsciiSpan(file->line, sizeof file->line);
+  TextFault fault = {TextRead, 0};
+  if (file->line[length] != 0) {
+    size_t ascii = length;
+    length += std::strlen(file->line + ascii);
+    // Bytes that are not UTF-8 are the one fault of a line without a zero.
+    fault = CheckUtf8Text(file->line + ascii, length - ascii);
+  }
+  if (fault.reading == TextRead) {
+    std::memcpy(file->text, file->line, length + 1);
+    return true;
+  }
+  if (fault.reading == TextNotUtf8) {
     int units = os.MultiByteToWideChar(CP_ACP, 0, file->line, static_cast<int>(length), file->wide,
                                        static_cast<int>(sizeof file->wide / sizeof file->wide[0]));
     fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->text,

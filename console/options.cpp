@@ -84,6 +84,7 @@ bool UsageError(const char* what, const char* argument = nullptr, const char* no
 // The action an argument asks for, when it names one.
 bool ReadAction(const char* argument, ConsoleAction* action) {
   if (Is(argument, "--list")) *action = ActionList;
+  else if (Is(argument, "-n") || Is(argument, "--dry-run")) *action = ActionDryRun;
   else if (Is(argument, "--count")) *action = ActionCount;
   else if (Is(argument, "--help") || Is(argument, "/?")) *action = ActionHelp;
   else if (Is(argument, "--version")) *action = ActionVersion;
@@ -99,7 +100,6 @@ bool ReadFlag(const char* argument, ConsoleOptions* options) {
   else if (Is(argument, "--upper")) options->upper = true;
   else if (Is(argument, "--capital")) options->capital = true;
   else if (Is(argument, "-0") || Is(argument, "--print0")) options->print0 = true;
-  else if (Is(argument, "-n") || Is(argument, "--dry-run")) options->dryRun = true;
   else if (Is(argument, "--utf8")) options->utf8 = true;
   else return false;
   return true;
@@ -132,7 +132,7 @@ bool ReadValue(int count, const char* const* arguments, int* i, ConsoleOptions* 
 // What may not go together, once every argument is read.
 bool CheckCombinations(const ConsoleOptions* options) {
   if (options->undoFile != nullptr) {
-    if (options->action != ActionMake || options->dryRun)
+    if (options->action != ActionMake)
       return UsageError("--undo goes with no --list, --count, -n, --help or --version");
     if (options->journal != nullptr) return UsageError("--undo goes with no --journal");
     if (options->textCount > 0) return UsageError("--undo takes no text, not", options->texts[0]);
@@ -146,14 +146,30 @@ bool CheckCombinations(const ConsoleOptions* options) {
   if (options->fromFile != nullptr && options->tree != nullptr &&
       std::strcmp(options->fromFile, "-") == 0 && std::strcmp(options->tree, "-") == 0)
     return UsageError("standard input holds either -f's texts or the outline, not both");
-  if (options->journal != nullptr && (options->action != ActionMake || options->dryRun))
+  if (options->journal != nullptr && options->action != ActionMake)
     return UsageError("--journal keeps the folders made, and --list, --count and -n make none");
-  if (options->dryRun && options->action != ActionMake && needsText)
-    return UsageError("-n tells what making the folders would do, not --list or --count");
-  bool printsPaths = options->action == ActionList || options->verbose || options->dryRun;
+  bool printsPaths =
+      options->action == ActionList || options->verbose || options->action == ActionDryRun;
   if (options->print0 && needsText && !printsPaths)
     return UsageError("-0 ends the paths of --list, -v or -n, and none is given");
   return true;
+}
+
+// A second action: -n beside --help or --version gives way to it, as a flag would.
+bool TakeAction(ConsoleOptions* options, ConsoleAction action, const char* argument) {
+  ConsoleAction before = options->action;
+  if (before == ActionMake || before == action) {
+    options->action = action;
+    return true;
+  }
+  bool dryRun = before == ActionDryRun || action == ActionDryRun;
+  ConsoleAction other = before == ActionDryRun ? action : before;
+  if (dryRun && (other == ActionHelp || other == ActionVersion)) {
+    options->action = other;
+    return true;
+  }
+  if (dryRun) return UsageError("-n tells what making the folders would do, not --list or --count");
+  return UsageError("only one of --list, --count, --help and --version, not also", argument);
 }
 
 bool AddTextArgument(const char* argument, ConsoleOptions* options) {
@@ -178,10 +194,7 @@ bool ReadOptions(int count, const char* const* arguments, ConsoleOptions* option
     } else if (Is(argument, "--")) {
       optionsEnded = true;
     } else if (ReadAction(argument, &action)) {
-      if (options->action != ActionMake && options->action != action)
-        return UsageError("only one of --list, --count, --help and --version, not also",
-                          argument);
-      options->action = action;
+      if (!TakeAction(options, action, argument)) return false;
     } else if (ReadValue(count, arguments, &i, options, &missing, &twice)) {
       if (missing) return UsageError("no file name after", argument);
       if (twice) return UsageError("one file only for", argument);

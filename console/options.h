@@ -3,7 +3,15 @@
 
 #include <cstddef>
 
-enum ConsoleAction { ActionMake, ActionList, ActionCount, ActionHelp, ActionVersion, ActionUndo };
+enum ConsoleAction {
+  ActionMake,
+  ActionList,
+  ActionDryRun,  // each path's fate told, nothing made
+  ActionCount,
+  ActionHelp,
+  ActionVersion,
+  ActionUndo,
+};
 
 // At most this many texts on one command line (a Windows command line holds 32,767
 // characters, so it never has more arguments than this).
@@ -17,7 +25,6 @@ struct ConsoleOptions {
   bool upper;     // the case settings, for texts without a capital letter
   bool capital;
   bool print0;    // a NUL after each path listed or made, not a line end
-  bool dryRun;    // each path's fate told, nothing made
   const char* journal;   // --journal FILE: each folder made is written there; or null
   const char* undoFile;  // --undo FILE: the journal to take back
   const char* fromFile;  // -f FILE: texts one a line, after those given; "-" standard input

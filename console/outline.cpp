@@ -272,6 +272,10 @@ void FailedBelow(Request* request, const char* relative, DWORD code) {
   walk.hooks.reportFailure(request, Named(relative), code);
 }
 
+void WalkedBelow(Request* request, const char* relative, bool stopped) {
+  walk.hooks.unitHooks.pathWalked(request, Named(relative), stopped);
+}
+
 // The console's progress counts the paths the outline has done, whichever request polls.
 void PollWalk(Request* request) {
   walk.run->pathsBefore = walk.pathsBefore + walk.done - request->pathsDone;
@@ -316,6 +320,10 @@ void SetLevelHooks(Level* level) {
   level->take.reportFailure = FailedBelow;
   if (walk.hooks.folderMade != nullptr) level->take.folderMade = MadeBelow;
   if (walk.hooks.unitHooks.createFolder != nullptr) level->take.unitHooks.createFolder = CreateBelow;
+  // The level's part is walked as it stands: the folder call reads each folder whole,
+  // below its parents.
+  level->take.unitHooks.readPath = nullptr;
+  if (walk.hooks.unitHooks.pathWalked != nullptr) level->take.unitHooks.pathWalked = WalkedBelow;
   if (walk.hooks.poll != nullptr) level->expand.poll = level->take.poll = PollWalk;
 }
 

@@ -97,9 +97,13 @@ bool IsRootPrefix(const char* path, size_t length) {
 }
 
 void CreatePath(Request* request, char* path) {
+  // The unit's reading of the path, which is walked in its place (the text itself in the
+  // OEM unit); inline, as is the end of the walk told below.
+  path = text_unit::PathToWalk(request, path);
   request->currentPath = path;  // for the progress a poll may draw
   if (!MayGoOn(request)) {
     request->currentPath = nullptr;
+    text_unit::EndOfWalk(request);
     return;
   }
   size_t length = 0;
@@ -119,4 +123,5 @@ void CreatePath(Request* request, char* path) {
   }
   request->currentPath = nullptr;
   if (!stopped) ++request->pathsDone;
+  text_unit::EndOfWalk(request);
 }

@@ -46,6 +46,7 @@ bool ReadForm(const char* typed, WorkText* work) {
            AppendText(work->text, sizeof work->text, typed) &&
            AppendText(work->text, sizeof work->text, "}");
   }
+  work->literal = std::strchr(typed, '{') == nullptr;  // a single name
   return CopyText(work->text, sizeof work->text, typed);
 }
 
@@ -59,10 +60,54 @@ bool NamesNothing(const WorkText* work) {
   return true;
 }
 
+// What a byte is to a plain name (below): a part of one, a space or separator, which
+// alone would name nothing, or a byte the one pass stops at (the end, and the bytes that
+// make a text something else: braces, a semicolon, a double quote).
+enum PlainByte : unsigned char { PlainPart, PlainBlank, PlainStop };
+
+struct PlainBytes {
+  PlainByte kind[256];
+};
+
+constexpr PlainBytes ReadPlainBytes() {
+  PlainBytes bytes = {};
+  bytes.kind[0] = PlainStop;
+  for (const char* c = "{};\""; *c != 0; ++c) bytes.kind[static_cast<unsigned char>(*c)] = PlainStop;
+  for (const char* c = " \\/"; *c != 0; ++c) bytes.kind[static_cast<unsigned char>(*c)] = PlainBlank;
+  return bytes;
+}
+
+constexpr PlainBytes plainBytes = ReadPlainBytes();
+
+// The common text, one plain name: no brace, semicolon or double quote, no name case to
+// apply, and at most maxTextCharacters bytes, so that it fits in either text unit. Read in
+// one pass into `work` as the whole judgement would read it; false for any other text
+// (one that names nothing included), which is left to the whole judgement.
+bool ReadPlainName(const char* typed, WorkText* work) {
+  bool namesSomething = false;
+  // Copied as it is read (a copy of a length found first costs more for so few bytes).
+  for (size_t length = 0; length <= maxTextCharacters; ++length) {
+    unsigned char byte = static_cast<unsigned char>(typed[length]);
+    work->text[length] = static_cast<char>(byte);
+    PlainByte kind = plainBytes.kind[byte];
+    if (kind == PlainPart) {
+      namesSomething = true;
+      continue;
+    }
+    if (kind == PlainBlank) continue;
+    if (byte != 0 || !namesSomething) return false;
+    work->literal = true;
+    work->paths = 1;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
                            WorkText* work) {
+  if (!upper && !capital && ReadPlainName(typed, work)) return TextAccepted;
   TextVerdict braces = ScanBraces(typed);
   if (braces != TextAccepted) return braces;
   char text[typedTextSize];
@@ -77,6 +122,10 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
 
 void MakeJudgedText(Request* request, WorkText* work) {
   StartRequest(request, work->paths);
+  TakeJudgedText(request, work);
+}
+
+void TakeJudgedText(Request* request, WorkText* work) {
   if (work->literal)
     TakePath(request, work->text, std::strlen(work->text));
   else

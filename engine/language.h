@@ -34,8 +34,9 @@ enum TextVerdict {
   TextVerdictCount
 };
 
-// What a typed text stands for: the work text, whether it is one literal path, and how
-// many paths it names, at most (saturating at the largest 64-bit number).
+// What a typed text stands for: the work text, whether it is one literal path (a quoted
+// name, or a text without a group), and how many paths it names, at most (saturating at
+// the largest 64-bit number).
 using text_unit::WorkText;
 struct text_unit::WorkText {
   char text[workTextSize];
@@ -54,6 +55,10 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
 // Makes every folder an accepted work text names, through `request`'s hooks; the request
 // is set up anew. The text is cut in place while it is made, and restored.
 void MakeJudgedText(Request* request, WorkText* work);
+
+// The same within a request already under way (one for all the texts of a file): its
+// counts, its clock and the folders it knows go on from the texts before.
+void TakeJudgedText(Request* request, WorkText* work);
 
 // Judges the typed text (in the code page `request->oemNames` gives) and, when it is
 // accepted, makes its folders. The request's counts and first folder tell the rest.

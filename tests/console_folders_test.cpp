@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,30 @@ DWORD WINAPI FakeCurrentDirectory(DWORD size, LPWSTR buffer) {
   return static_cast<DWORD>(current.size());
 }
 
+DWORD WINAPI AnyFolderIsThere(LPCWSTR) { return FILE_ATTRIBUTE_DIRECTORY; }
+
+#ifdef _WIN32
+DWORD WINAPI NoDriveFolders(LPCWSTR, LPWSTR, DWORD) { return 0; }
+
+DWORD WINAPI DriveFolderOfD(LPCWSTR name, LPWSTR buffer, DWORD size) {
+  const std::u16string folder = u"D:\\there\\deep";
+  if (std::u16string(reinterpret_cast<const char16_t*>(name)) != u"=D:" || size <= folder.size())
+    return 0;
+  std::copy(folder.begin(), folder.end(), buffer);
+  buffer[folder.size()] = 0;
+  return static_cast<DWORD>(folder.size());
+}
+#endif
+
 class ConsoleFolders : public ::testing::Test {
  protected:
   void SetUp() override {
     os_doubles::Reset();
     os_doubles::RecordCreateDirectory();
     os.GetCurrentDirectoryW = FakeCurrentDirectory;
+#ifdef _WIN32
+    os.GetEnvironmentVariableW = NoDriveFolders;  // no "=D:" but the test's own
+#endif
   }
   void TearDown() override { os_doubles::Reset(); }
 
@@ -61,6 +80,10 @@ TEST_F(ConsoleFolders, EachFolderIsAskedForByTheLongFormOfItsFullPath) {
       {u"\\\\?\\C:\\long", "z", "\\\\?\\C:\\long\\z"},
       {u"\\\\?\\UNC\\server\\share\\in", "..\\..\\z", "\\\\?\\UNC\\server\\share\\z"},
       {u"C:\\work", "a. \\b..", "\\\\?\\C:\\work\\a\\b"},  // as the system drops them
+      {u"C:\\work", "c:zz1", "\\\\?\\C:\\work\\zz1"},  // the current drive: the current folder
+      {u"C:\\work", "D:zz1", "\\\\?\\D:\\zz1"},        // another: its root, with no "=D:"
+      {u"C:\\work", "D:a\\..\\..\\b", "\\\\?\\D:\\b"},
+      {u"C:\\work\\deep", "q\\..", "\\\\?\\C:\\work\\deep"},  // the current folder itself
       {u"C:\\\u0424", "\xCF\x89\\\xF0\x9F\x98\x80", "\\\\?\\C:\\\xD0\xA4\\\xCF\x89\\\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(Asked(c.folder, c.path), c.asked) << c.path;
@@ -91,6 +114,140 @@ TEST_F(ConsoleFolders, ARefusedNameIsNotAskedFor) {
     EXPECT_NE(std::string(NameRuleReason()).find(c.words), std::string::npos) << NameRuleReason();
     EXPECT_EQ(os_doubles::Calls().size(), before) << c.path;
   }
+}
+
+// The read path the engine walks: what each folder along it will be named by the system,
+// relative where the text was, so that -v and the failures name the folders as made.
+TEST_F(ConsoleFolders, APathIsReadAsTheSystemNamesItsFolders) {
+  struct Case {
+    std::u16string folder;
+    const char* path;
+    const char* read;
+  };
+  const Case cases[] = {
+      {u"C:\\work\\deep", "x\\\\y", "x\\y"},
+      {u"C:\\work\\deep", "x\\\\\\y\\\\", "x\\y"},
+      {u"C:\\work\\deep", "x/y", "x\\y"},
+      {u"C:\\work\\deep", "p\\.", "p"},
+      {u"C:\\work\\deep", ".\\x", "x"},
+      {u"C:\\work\\deep", "x\\.\\y", "x\\y"},
+      {u"C:\\work\\deep", "q\\r\\..", "q"},
+      {u"C:\\work\\deep", "q\\..", "."},
+      {u"C:\\work\\deep", "a\\..\\x", "x"},
+      {u"C:\\work\\deep", "a. \\b", "a\\b"},
+      {u"C:\\work\\deep", "a \\x ", "a\\x"},
+      {u"C:\\work\\deep", "..\\x", "..\\x"},
+      {u"C:\\work\\deep", "a\\..\\..\\x\\..\\y", "..\\y"},
+      {u"C:\\work\\deep", "..\\..\\..\\..\\x", "..\\..\\x"},  // never above the root
+      {u"C:\\", "..", "."},
+      {u"C:\\", "..\\x", "x"},
+      {u"C:\\work", "C:x", "x"},
+      {u"C:\\work", "c:..\\x", "..\\x"},
+      {u"C:\\work", "D:x\\y.", "D:x\\y"},
+      {u"C:\\work", "D:..\\x", "D:x"},
+      {u"C:\\work", "D:", "D:."},
+      {u"C:\\work", "D:\\x\\..\\..", "D:\\"},
+      {u"C:\\work", "\\a\\..\\..\\b", "\\b"},
+      {u"C:\\work", "\\\\server\\share\\..\\x", "\\\\server\\share\\x"},
+      {u"C:\\work", "x\\...\\y", "x\\...\\y"},  // refused by the folder call, as it stands
+      {u"C:\\work", "x\\. .\\..\\y", "x\\y"},   // ".." takes it back before that
+  };
+  for (const Case& c : cases) {
+    current = c.folder;
+    char read[64];
+    ASSERT_TRUE(ReadTextPath(c.path, read, sizeof read)) << c.path;
+    EXPECT_STREQ(read, c.read) << c.path;
+  }
+  char small[3];
+  EXPECT_FALSE(ReadTextPath("abc", small, sizeof small));
+}
+
+// A root is never asked for: it is there (183) when the system finds it.
+TEST_F(ConsoleFolders, ARootIsThereWithoutAsking) {
+  current = u"C:\\";
+  os.GetFileAttributesW = AnyFolderIsThere;
+  EXPECT_EQ(CreateConsoleFolder("."), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(CreateConsoleFolder("a\\..\\.."), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(os_doubles::Calls().empty());
+}
+
+// The journal's line: the full path of the folder, as it is made, without the long form.
+TEST_F(ConsoleFolders, AFolderIsNamedByItsFullPath) {
+  struct Case {
+    std::u16string folder;
+    const char* path;
+    const char* full;
+  };
+  const Case cases[] = {
+      {u"C:\\work", "a. \\b", "C:\\work\\a\\b"},
+      {u"C:\\work\\deep", "..\\x \\.", "C:\\work\\x"},
+      {u"\\\\server\\share\\in", "z", "\\\\server\\share\\in\\z"},
+      {u"C:\\\u0424", "\xF0\x9F\x98\x80", "C:\\\xD0\xA4\\\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    current = c.folder;
+    char full[64];
+    ASSERT_EQ(ReadFullPath(c.path, full, sizeof full), std::strlen(c.full)) << c.path;
+    EXPECT_STREQ(full, c.full) << c.path;
+  }
+  current = u"C:\\work";
+  char full[16];
+  EXPECT_EQ(ReadFullPath("CON", full, sizeof full), 0u);
+  EXPECT_EQ(os.GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(ReadFullPath("a\\long name", full, sizeof full), 0u);
+  EXPECT_EQ(os.GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+}
+
+#ifdef _WIN32
+// Another drive's current folder is the system's "=D:" entry, as the command prompt keeps it.
+TEST_F(ConsoleFolders, AnotherDriveStartsFromItsCurrentFolder) {
+  current = u"C:\\work";
+  os.GetEnvironmentVariableW = DriveFolderOfD;
+  EXPECT_EQ(Asked(u"C:\\work", "d:zz1"), "\\\\?\\D:\\there\\deep\\zz1");
+  EXPECT_EQ(Asked(u"C:\\work", "D:..\\..\\..\\y"), "\\\\?\\D:\\y");
+  char read[32];
+  ASSERT_TRUE(ReadTextPath("D:..\\..\\..\\y", read, sizeof read));
+  EXPECT_STREQ(read, "D:..\\..\\y");
+}
+#endif
+
+}  // namespace
+
+#include "dry_run.h"
+
+namespace {
+
+// Only the current folder is there.
+DWORD WINAPI OnlyTheCurrentFolder(LPCWSTR name) {
+  if (std::u16string(reinterpret_cast<const char16_t*>(name)) == u"\\\\?\\C:\\work")
+    return FILE_ATTRIBUTE_DIRECTORY;
+  os.SetLastError(ERROR_FILE_NOT_FOUND);
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+// The plan finds every folder it planned, in any letter case, however far its table grew,
+// and none it did not; a folder below one planned is planned too, below nothing it is not.
+TEST_F(ConsoleFolders, ThePlanKeepsEveryFolderItPlans) {
+  current = u"C:\\work";
+  os.GetFileAttributesW = OnlyTheCurrentFolder;
+  const int count = 20000;
+  for (int i = 0; i < count; ++i)
+    ASSERT_EQ(PlanFolder(("f" + std::to_string(i)).c_str()), static_cast<DWORD>(ERROR_SUCCESS)) << i;
+  for (int i = 0; i < count; ++i) {
+    std::string twin = "F" + std::to_string(i) + ".";
+    ASSERT_EQ(PlanFolder(twin.c_str()), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << twin;
+    ASSERT_EQ(EndPathPlan(), FateExists);
+  }
+  EXPECT_FALSE(IsPlannedFolder(("f" + std::to_string(count)).c_str()));
+  EXPECT_EQ(PlanFolder("f7\\sub"), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(EndPathPlan(), FateNew);
+  EXPECT_EQ(PlanFolder("none\\sub"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(EndPathPlan(), FateBlocked);
+  EXPECT_EQ(PlanFolder("f7\\CON"), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(EndPathPlan(), FateInvalid);
+  EXPECT_TRUE(os_doubles::Calls().empty());  // nothing made
+  EndPlan();
+  EXPECT_FALSE(IsPlannedFolder("f7"));
 }
 
 // A path longer than the long form holds (32,767 units) is refused whole, never cut short

@@ -17,6 +17,12 @@ const NameCase nameCases[] = {
     {"AUX .txt", NameReservedDevice}, {"prn", NameReservedDevice},
     {"com1", NameReservedDevice},     {"COM9.log", NameReservedDevice},
     {"lpt5", NameReservedDevice},     {"LpT1.x", NameReservedDevice},
+    // The superscript digits the system takes for port numbers, and the console's own.
+    {"COM\xC2\xB9", NameReservedDevice}, {"lpt\xC2\xB2.txt", NameReservedDevice},
+    {"com\xC2\xB3 .x", NameReservedDevice}, {"COM\xE2\x81\xB4", NameAllowed},  // ⁴ is none
+    {"LPT\xC2\xB9\xC2\xB9", NameAllowed}, {"COM\xC2\xBC", NameAllowed},       // ¼ is none
+    {"CONIN$", NameReservedDevice},   {"conout$.txt", NameReservedDevice},
+    {"CONIN", NameAllowed},           {"CONOUT$$", NameAllowed},
     {"com0", NameAllowed},            {"com10", NameAllowed},
     {"lpt", NameAllowed},             {"console", NameAllowed},
     {"xcon", NameAllowed},            {"con_", NameAllowed},

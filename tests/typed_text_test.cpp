@@ -38,7 +38,7 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
       {"a;b;c", TextAccepted, "{a;b;c}", false, 3},
       {"a;b{1-2}", TextAccepted, "a;b{1-2}", false, 2},
       {"\"x{1-3}\"", TextAccepted, "x{1-3}", true, 1},
-      {longest.c_str(), TextAccepted, longest.c_str(), false, 1},
+      {longest.c_str(), TextAccepted, longest.c_str(), true, 1},
       {quotedLongest.c_str(), TextAccepted, longest.c_str(), true, 1},
       {tooLong.c_str(), TextTooLong},
       {listTooLong.c_str(), TextTooLong},  // its braces take two more
@@ -54,7 +54,7 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
       {"\" \\ \"", TextNamesNothing},
       {"\";\"", TextAccepted, ";", true, 1},  // a quoted semicolon is a name
       {"{-}", TextAccepted, "{-}", false, 1},   // a hyphen is a name
-      {". ", TextAccepted, ". ", false, 1},
+      {". ", TextAccepted, ". ", true, 1},  // a single name is one path as it stands
   };
   for (const Case& c : cases) {
     WorkText work = {};
@@ -65,6 +65,24 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
     EXPECT_STREQ(c.work, work.text) << c.typed;
     EXPECT_EQ(c.literal, work.literal) << c.typed;
     EXPECT_EQ(c.paths, work.paths) << c.typed;
+  }
+}
+
+// A plain name is read in one pass; with a name case asked for, a text without letters
+// takes the whole judgement and must come out the same.
+TEST(JudgeTypedText, APlainNameAsTheWholeJudgementReadsIt) {
+  const std::string texts[] = {"0\\1/2 3", "-", ". ", " \\/", "", "1;2", "\"12\"", "{1-2}",
+                               "1}", std::string(259, '7'), std::string(260, '7'),
+                               std::string(258, '7') + ";"};
+  for (const std::string& typed : texts) {
+    WorkText plain = {};
+    WorkText whole = {};
+    TextVerdict verdict = JudgeTypedText(typed.c_str(), false, false, true, &plain);
+    EXPECT_EQ(verdict, JudgeTypedText(typed.c_str(), true, false, true, &whole)) << typed;
+    if (verdict != TextAccepted) continue;
+    EXPECT_STREQ(whole.text, plain.text) << typed;
+    EXPECT_EQ(whole.literal, plain.literal) << typed;
+    EXPECT_EQ(whole.paths, plain.paths) << typed;
   }
 }
 

@@ -28,6 +28,8 @@ TEST(Utf8Engine, LimitsAreCountedInCharacters) {
   const Case cases[] = {
       {Repeated(emoji, 259), TextAccepted},                     // 1,036 bytes
       {Repeated(emoji, 260), TextTooLong},
+      {Repeated("\xD0\xB6", 130), TextAccepted},                // 260 bytes
+      {Repeated("\xD0\xB6", 129) + "x", TextAccepted},          // 259 bytes
       {"\"" + Repeated(emoji, 259) + "\"", TextAccepted},       // without its quotes
       {Repeated(emoji, 257) + ";", TextTooLong},                // with the list's braces
       {Repeated("\xD0\xB6", 258) + "{1-2}", TextTooLong},       // 263 characters

@@ -35,6 +35,14 @@ inline __attribute__((always_inline)) bool MakeOneFolder(Record*, const char* pa
   return os.CreateDirectoryA(path, nullptr) != 0;
 }
 
+// The path the walk takes: the text's own, and nothing told at the walk's end.
+template <typename Record>
+inline __attribute__((always_inline)) char* PathToWalk(Record*, char* path) {
+  return path;
+}
+template <typename Record>
+inline __attribute__((always_inline)) void EndOfWalk(Record*) {}
+
 }  // namespace oem_text
 
 namespace text_unit = oem_text;

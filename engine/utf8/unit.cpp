@@ -10,6 +10,8 @@
 
 namespace utf8_text {
 
+TextWalk textWalk;
+
 namespace {
 
 

@@ -16,10 +16,27 @@ namespace utf8_text {
 
 const size_t workTextSize = 4 * maxTextCharacters + 1;
 
+// The path the text's `path` names, as the front end reads it, into `read` (of `size`
+// bytes), to be walked in its place; false to walk the path as it stands.
+typedef bool (*ReadPathHook)(Request* request, const char* path, char* read, size_t size);
+// Told that the walk of the text's `path` has ended; `stopped` when a stop cut it.
+typedef void (*PathWalkedHook)(Request* request, const char* path, bool stopped);
+
 // The unit's part of the request's record, filled in by the front end.
 struct UnitHooks {
   CreateFolderHook createFolder;  // may be null: CreateDirectoryA
+  ReadPathHook readPath;          // may be null
+  PathWalkedHook pathWalked;      // may be null
 };
+
+// The path being walked: the text's, the front end's reading of it, and the paths done
+// before it (a walk is never begun inside another).
+struct TextWalk {
+  char* text;
+  uint64_t pathsDoneBefore;
+  char read[workTextSize + 8];
+};
+extern TextWalk textWalk;
 
 // The carry of StepCharacter from a last byte BF, and the width changes it finds.
 bool StepCarrying(int32_t* code, char* value, size_t length);
@@ -56,6 +73,23 @@ inline __attribute__((always_inline)) bool MakeOneFolder(Record* request, const 
   if (code == ERROR_SUCCESS) return true;
   os.SetLastError(code);
   return false;
+}
+
+// The path the walk takes: the front end's reading of the text's, when it reads it.
+template <typename Record>
+inline char* PathToWalk(Record* request, char* path) {
+  textWalk.text = path;
+  textWalk.pathsDoneBefore = request->pathsDone;
+  ReadPathHook read = request->unitHooks.readPath;
+  if (read != nullptr && read(request, path, textWalk.read, sizeof textWalk.read)) return textWalk.read;
+  return path;
+}
+
+// Tells the front end that the walk of the text's path has ended.
+template <typename Record>
+inline void EndOfWalk(Record* request) {
+  PathWalkedHook walked = request->unitHooks.pathWalked;
+  if (walked != nullptr) walked(request, textWalk.text, request->pathsDone == textWalk.pathsDoneBefore);
 }
 
 }  // namespace utf8_text

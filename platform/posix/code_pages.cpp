@@ -96,13 +96,19 @@ void DecodeToUnits(const char* page, WCHAR* units) {
     units[code] = static_cast<WCHAR>(points[code] != 0 ? points[code] : code);
 }
 
+}  // namespace
+
 // A UTF-16 unit in capitals, as Windows compares names without letter case.
-WCHAR UpperUnit(WCHAR unit) {
+WCHAR posix_parts::UpperUnit(WCHAR unit) {
   static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   if (unit >= 0xD800 && unit < 0xE000) return unit;  // half of a pair: no case of its own
   wint_t upper = towupper_l(static_cast<wint_t>(unit), utf8);
   return upper <= 0xFFFF ? static_cast<WCHAR>(upper) : unit;
 }
+
+namespace {
+
+using posix_parts::UpperUnit;
 
 size_t UnitCount(LPCWSTR text, int length) {
   if (length >= 0) return static_cast<size_t>(length);

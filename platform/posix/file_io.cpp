@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "platform.h"
@@ -45,6 +47,38 @@ DWORD WindowsCodeOf(int error) {
   }
 }
 
+// A file open through a handle, as Windows keeps it for the sharing of later opens.
+struct OpenFile {
+  dev_t device;
+  ino_t node;
+  DWORD access;
+  DWORD share;
+};
+
+std::mutex openFilesLock;
+std::map<int, OpenFile>& OpenFiles() {
+  static std::map<int, OpenFile> files;
+  return files;
+}
+
+bool Writes(DWORD access) { return (access & GENERIC_WRITE) != 0; }
+bool Reads(DWORD access) { return (access & GENERIC_READ) != 0; }
+
+// Whether an open of the file at `status` with `access` and `share` clashes with one that
+// is open, as Windows refuses it: a writer where the open one shares no writing, and so on.
+bool SharingViolated(const struct stat& status, DWORD access, DWORD share) {
+  std::lock_guard<std::mutex> hold(openFilesLock);
+  for (const auto& [descriptor, open] : OpenFiles()) {
+    if (open.device != status.st_dev || open.node != status.st_ino) continue;
+    if ((Writes(access) && (open.share & FILE_SHARE_WRITE) == 0) ||
+        (Reads(access) && (open.share & FILE_SHARE_READ) == 0) ||
+        (Writes(open.access) && (share & FILE_SHARE_WRITE) == 0) ||
+        (Reads(open.access) && (share & FILE_SHARE_READ) == 0))
+      return true;
+  }
+  return false;
+}
+
 BOOL Failed(DWORD code) {
   SetLastError(code);
   return FALSE;
@@ -54,12 +88,17 @@ BOOL Failed(DWORD code) {
 
 extern "C" {
 
-HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation,
-                          DWORD flags, HANDLE) {
+HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES,
+                          DWORD creation, DWORD flags, HANDLE) {
   std::string path;
   DWORD refused = posix_parts::PosixPathOf(name, path);
   if (refused != ERROR_SUCCESS) {
     SetLastError(refused);
+    return INVALID_HANDLE_VALUE;
+  }
+  struct stat before;
+  if (stat(path.c_str(), &before) == 0 && SharingViolated(before, access, share)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
     return INVALID_HANDLE_VALUE;
   }
   int mode = (access & GENERIC_WRITE) != 0 ? ((access & GENERIC_READ) != 0 ? O_RDWR : O_WRONLY)
@@ -67,7 +106,7 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
   if (creation == CREATE_ALWAYS) mode |= O_CREAT | O_TRUNC;
   if (creation == CREATE_NEW) mode |= O_CREAT | O_EXCL;
   int descriptor = open(path.c_str(), mode | O_CLOEXEC, 0666);
-  struct stat status;
+  struct stat status = {};
   if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
     close(descriptor);
     descriptor = -1;
@@ -79,6 +118,10 @@ HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTE
   }
   // The name goes at once; the open descriptor keeps the file until it is closed.
   if ((flags & FILE_FLAG_DELETE_ON_CLOSE) != 0) unlink(path.c_str());
+  {
+    std::lock_guard<std::mutex> hold(openFilesLock);
+    OpenFiles()[descriptor] = {status.st_dev, status.st_ino, access, share};
+  }
   return HandleOfFile(descriptor);
 }
 
@@ -131,6 +174,10 @@ DWORD WINAPI SetFilePointer(HANDLE handle, LONG low, PLONG high, DWORD method) {
 BOOL WINAPI CloseHandle(HANDLE handle) {
   int descriptor = DescriptorOf(handle);
   if (descriptor < 3) return Failed(ERROR_INVALID_HANDLE);
+  {
+    std::lock_guard<std::mutex> hold(openFilesLock);
+    OpenFiles().erase(descriptor);
+  }
   return close(descriptor) == 0 ? TRUE : Failed(ERROR_INVALID_HANDLE);
 }
 

@@ -68,13 +68,20 @@ bool HasReservedCharacter(const std::string& name) {
   return name.find_first_of("<>\"|?*") != std::string::npos;
 }
 
-// As Wine does: a folder along the path loses its trailing dots, the last component its
-// trailing dots and spaces.
+// As Windows (and Wine) do: the last component loses its trailing dots and spaces; one
+// that a separator follows loses one trailing dot, and keeps its spaces.
 std::string StripComponentEnds(const std::string& component, bool last) {
   if (component == "." || component == "..") return component;
-  size_t end = component.find_last_not_of(last ? ". " : ".");
+  if (!last) return component.back() == '.' ? component.substr(0, component.size() - 1) : component;
+  size_t end = component.find_last_not_of(". ");
   return end == std::string::npos ? std::string() : component.substr(0, end + 1);
 }
+
+bool EndsInSeparator(const std::string& name) {
+  return !name.empty() && (name.back() == '\\' || name.back() == '/');
+}
+
+bool CurrentFolderBelowRoot(std::vector<std::string>& components);
 
 // Turns a Windows name into a POSIX path, or gives the Windows error that refuses it.
 DWORD ToPosixPath(const std::string& name, std::string& path) {
@@ -101,10 +108,31 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
     start = stop + 1;
   }
   while (components.size() > 1 && components.back().empty()) components.pop_back();
-  std::string joined;
+  bool separatorLast = EndsInSeparator(rest);
+  std::vector<std::string> stripped;
   for (size_t i = 0; i < components.size(); ++i) {
-    std::string component = StripComponentEnds(components[i], i + 1 == components.size());
-    if (component.empty()) continue;
+    std::string component =
+        components[i].empty() ? std::string()
+                              : StripComponentEnds(components[i], i + 1 == components.size() && !separatorLast);
+    if (!component.empty()) stripped.push_back(component);
+  }
+  // ".." is taken by the text, as Windows takes it, never above the drive's root: a
+  // relative path that climbs is read from the current folder when it lies on the drive.
+  std::vector<std::string> kept;
+  bool climbs = std::find(stripped.begin(), stripped.end(), "..") != stripped.end();
+  if (climbs && !rooted && !DriveRoot().empty() && CurrentFolderBelowRoot(kept)) {
+    rooted = true;
+    root = DriveRoot().back() == '/' ? DriveRoot() : DriveRoot() + "/";
+  }
+  for (const std::string& component : stripped) {
+    if (component == ".." && (!kept.empty() && kept.back() != "..")) {
+      kept.pop_back();
+    } else if (component != ".." || !rooted) {
+      kept.push_back(component);
+    }
+  }
+  std::string joined;
+  for (const std::string& component : kept) {
     if (!joined.empty()) joined += '/';
     joined += component;
   }
@@ -117,18 +145,21 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
   return ERROR_SUCCESS;
 }
 
-// Names of the wide calls are UTF-8 on disk: their letters beyond ASCII are compared
-// exactly.
-inline __attribute__((always_inline)) unsigned char FoldedByte(unsigned char c, bool utf8) {
-  if (utf8) return c < 0x80 ? static_cast<unsigned char>(std::tolower(c)) : c;
-  return posix_parts::FoldedNameByte(c);
-}
-
+// Names of the wide calls are UTF-8 on disk: compared by their UTF-16 capitals, as the
+// file system compares names; the narrow calls' bytes by the code page's.
 bool SameIgnoringCase(const std::string& a, const char* b, bool utf8) {
+  if (utf8) {
+    std::vector<WCHAR> x = Utf16Of(a.c_str());
+    std::vector<WCHAR> y = Utf16Of(b);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+      if (posix_parts::UpperUnit(x[i]) != posix_parts::UpperUnit(y[i])) return false;
+    return true;
+  }
   size_t i = 0;
   for (; i < a.size(); ++i) {
-    if (b[i] == 0 || FoldedByte(static_cast<unsigned char>(a[i]), utf8) !=
-                         FoldedByte(static_cast<unsigned char>(b[i]), utf8))
+    if (b[i] == 0 || posix_parts::FoldedNameByte(static_cast<unsigned char>(a[i])) !=
+                         posix_parts::FoldedNameByte(static_cast<unsigned char>(b[i])))
       return false;
   }
   return b[i] == 0;
@@ -268,7 +299,8 @@ DWORD FullPathOf(const std::string& name, std::string& full) {
   if (rooted && DriveRoot().empty()) return ERROR_ACCESS_DENIED;
   std::vector<std::string> named = ComponentsOf(rest);
   for (size_t i = 0; i < named.size(); ++i) {
-    std::string component = StripComponentEnds(named[i], i + 1 == named.size());
+    std::string component =
+        StripComponentEnds(named[i], i + 1 == named.size() && !EndsInSeparator(rest));
     if (component == "..") {
       if (!components.empty()) components.pop_back();
     } else if (!component.empty() && component != ".") {
@@ -377,14 +409,23 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
   return AttributesOf(refused, path, true);
 }
 
+// A folder of the drive as "C:\...", as GetFullPathNameA names it; outside the drive, the
+// POSIX path.
 DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
   char* folder = getcwd(nullptr, 0);
   if (folder == nullptr) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  std::vector<WCHAR> units = Utf16Of(folder);
+  std::string current = folder;
   free(folder);
+  std::vector<std::string> components;
+  if (CurrentFolderBelowRoot(components)) {
+    current = "C:";
+    for (const std::string& component : components) current += "\\" + component;
+    if (components.empty()) current += "\\";
+  }
+  std::vector<WCHAR> units = Utf16Of(current.c_str());
   if (units.size() + 1 > size) return static_cast<DWORD>(units.size() + 1);
   std::copy(units.begin(), units.end(), buffer);
   buffer[units.size()] = 0;

@@ -18,6 +18,8 @@ int StreamDescriptor(HANDLE handle);
 // A Windows name as the POSIX path it stands for, or the Windows error that refuses it;
 // each folder along it as it is named on disk, whatever the letter case (files.cpp).
 DWORD PosixPathOf(const char* name, std::string& path);
+// A UTF-16 unit in capitals, by the system's table, as names are compared (code_pages.cpp).
+WCHAR UpperUnit(WCHAR unit);
 
 }  // namespace posix_parts
 #endif

@@ -135,6 +135,26 @@ void WriteHostSetup(const Trial& trial, size_t number) {
   WriteFile(folder / "setup.txt", setup);
 }
 
+
+// A name the plug-in reports, as the program names that folder: each component without
+// its trailing dots and spaces, as the system drops them.
+Text AsRead(const Text& name) {
+  Text read;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t stop = name.find_first_of(U"\\/", start);
+    if (stop == Text::npos) stop = name.size();
+    Text component = name.substr(start, stop - start);
+    size_t kept = component.find_last_not_of(U". ");
+    bool relative = component == U"." || component == U"..";
+    if (!relative) component = kept == Text::npos ? component : component.substr(0, kept + 1);
+    read += component;
+    if (stop < name.size()) read += name[stop];
+    start = stop + 1;
+  }
+  return read;
+}
+
 Report ReadHostReport(const Trial& trial) {
   Report report;
   fs::path folder = trial.folder / "plugin";
@@ -152,7 +172,7 @@ Report ReadHostReport(const Trial& trial) {
   for (const std::string& line : SplitLines(trace)) {
     std::smatch match;
     if (std::regex_match(line, match, failure))
-      report.failures.push_back(Escape(Unescape(match[1].str(), FromOem)) + " (" + match[2].str() + ")");
+      report.failures.push_back(Escape(AsRead(Unescape(match[1].str(), FromOem))) + " (" + match[2].str() + ")");
     else if (std::regex_match(line, match, warning) && report.refusal.empty())
       report.refusal = kinds.count(match[1]) ? kinds.at(match[1]) : "message " + match[1].str();
     else if (StartsWith(line, "SETUP FAILED") || StartsWith(line, "UNKNOWN"))

@@ -127,7 +127,9 @@ TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
 }
 
 // -f reads its file twice rather than keep its texts: a file of 20 times as many lines
-// starts out in the same memory, and takes no more as its lines are made.
+// starts out in the same memory, and takes no more as its lines are made. Each sample is
+// taken with more than 128 KB of lines still to come (the pipe's 64 KB and the program's
+// block), so that the program is still there, waiting to write them.
 TEST(Console, FromFileTakesTheSameMemoryWhateverItsSize) {
   fs::path folder = FreshFolder("from-file-memory");
   fs::create_directories(folder / "work");
@@ -136,23 +138,23 @@ TEST(Console, FromFileTakesTheSameMemoryWhateverItsSize) {
     for (size_t i = 0; i < count; ++i) texts += "t" + std::to_string(i) + "\n";
     WriteFile(folder / "work" / name, texts);
   };
-  writeTexts("small.txt", 20000);
-  writeTexts("large.txt", 400000);
+  writeTexts("small.txt", 40000);
+  writeTexts("large.txt", 800000);
   Sampled small = RunAndSample(folder, {"--list", "-f", "small.txt"}, 10000, 0);
-  Sampled large = RunAndSample(folder, {"--list", "-f", "large.txt"}, 10000, 390000);
+  Sampled large = RunAndSample(folder, {"--list", "-f", "large.txt"}, 10000, 780000);
   EXPECT_EQ(small.ended.status, 0);
-  EXPECT_EQ(small.streamed.lines, 20000u);
+  EXPECT_EQ(small.streamed.lines, 40000u);
   EXPECT_EQ(large.ended.status, 0);
-  EXPECT_EQ(large.streamed.lines, 400000u);
-  EXPECT_EQ(large.streamed.last, "t399999");
+  EXPECT_EQ(large.streamed.lines, 800000u);
+  EXPECT_EQ(large.streamed.last, "t799999");
   ASSERT_GT(small.early, 0);
   ASSERT_GT(large.early, 0);
   ASSERT_GT(large.late, 0);
-  // Kept as judged texts, the large file's lines would take 100 MB more, as lines 3 MB.
+  // Kept as judged texts, the large file's lines would take 800 MB more, as lines 6 MB.
   EXPECT_LT(large.early - small.early, 512)
-      << small.early << " kB for 20,000 lines, " << large.early << " kB for 400,000";
+      << small.early << " kB for 40,000 lines, " << large.early << " kB for 800,000";
   EXPECT_LT(large.late - large.early, 512)
-      << large.early << " kB after 10,000 lines, " << large.late << " kB after 390,000";
+      << large.early << " kB after 10,000 lines, " << large.late << " kB after 780,000";
 }
 
 TEST(Console, NoProgressLineWhenStandardErrorIsAFile) {

@@ -194,7 +194,7 @@ class TableCase : public ConsoleTable {
 };
 
 void RegisterTableTests() {
-  for (const char* file : {"cases.txt", "plans.txt", "outlines.txt"}) {
+  for (const char* file : {"cases.txt", "plans.txt", "outlines.txt", "paths.txt"}) {
     std::vector<Case> read = ReadTable(kTop / "tests" / "console" / file);
     table.insert(table.end(), read.begin(), read.end());
   }
