@@ -40,6 +40,9 @@ void CollectTree(const Side& side, const fs::path& folder, const std::string& pr
 }  // namespace
 
 fs::path Side::Console() const { return build / "console" / (wine ? "dorvik.exe" : "dorvik"); }
+fs::path Side::StoppingConsole() const {
+  return build / "console" / (wine ? "stopping_dorvik.exe" : "stopping_dorvik");
+}
 fs::path Side::Host() const { return build / "testhost" / (wine ? "testhost.exe" : "testhost"); }
 fs::path Side::Module() const { return build / "dorvik.dll"; }
 
@@ -47,7 +50,8 @@ Command Side::ConsoleCommand(const std::vector<std::string>& arguments, const fs
                              const std::map<std::string, std::string>& environment,
                              const std::string& locale) const {
   Command command;
-  command.arguments = Starting(*this, Console(), locale);
+  bool stops = environment.count("DORVIK_TEST_STOP_AFTER") != 0;
+  command.arguments = Starting(*this, stops ? StoppingConsole() : Console(), locale);
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.folder = folder;
   command.environment = environment;
