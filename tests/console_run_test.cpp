@@ -639,7 +639,7 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
        "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
 #endif
       {"GetCurrentDirectoryW", 1, true, ERROR_ACCESS_DENIED, Nothing, {"a"}, 1,
-       "dorvik: cannot create \"a\": ", ""},
+       "dorvik: cannot create \"a\": Access denied (5)", ""},
       {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, ATextsFile, {"-f", "t.txt"}, 2,
        "dorvik: cannot read \"t.txt\": Sharing violation (32); nothing was made", "t.txt\n"},
       {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, AJournal, {"--undo", "j.txt"}, 2,
