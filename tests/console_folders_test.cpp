@@ -96,6 +96,7 @@ TEST_F(ConsoleFolders, EachFolderIsAskedForByTheLongFormOfItsFullPath) {
       {u"C:\\work", "D:a\\..\\..\\b", "\\\\?\\D:\\b"},
       {u"C:\\work\\deep", "q\\..", "\\\\?\\C:\\work\\deep"},  // the current folder itself
       {u"C:\\\u0424", "\xCF\x89\\\xF0\x9F\x98\x80", "\\\\?\\C:\\\xD0\xA4\\\xCF\x89\\\xF0\x9F\x98\x80"},
+      {u"C:\\work", "a\xE9z", "\\\\?\\C:\\work\\a\xEF\xBF\xBDz"},  // a bad byte as U+FFFD
   };
   for (const PathCase& c : cases) EXPECT_EQ(Asked(c.folder, c.path), c.expected) << c.path;
 }
@@ -182,6 +183,7 @@ TEST_F(ConsoleFolders, AFolderIsNamedByItsFullPath) {
       {u"C:\\work\\deep", "..\\x \\.", "C:\\work\\x"},
       {u"\\\\server\\share\\in", "z", "\\\\server\\share\\in\\z"},
       {u"C:\\\u0424", "\xF0\x9F\x98\x80", "C:\\\xD0\xA4\\\xF0\x9F\x98\x80"},
+      {u"C:\\x" + std::u16string(1, char16_t(0xD800)), "z", "C:\\x\xEF\xBF\xBD\\z"},  // a lone half as U+FFFD
   };
   ExpectEachRead(cases, [](const char* path) {
     char full[64] = "";
