@@ -17,22 +17,16 @@
 
 namespace {
 
-TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}, 0};
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
 
 // What the first reading of -f saw, so that the second one makes nothing else: its lines,
-// and the digest of them.
+// and the digest of the bytes they were read from. The same bytes read the same way give
+// the same lines, read as they were.
 struct FirstReading {
   uint64_t lines;
-  uint64_t digest;
+  Digest digest;
 };
-FirstReading checked = {0, 0};
-
-const uint64_t digestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
-
-void Digest(TextFile* file, const void* bytes, size_t length) {
-  const unsigned char* byte = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < length; ++i) file->digest = (file->digest ^ byte[i]) * 1099511628211ull;
-}
+FirstReading checked = {0, {}};
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
@@ -113,17 +107,13 @@ bool HoldsNoText(const TextFile* file, LineRead read) {
   return read == LineReadOk && IsBlank(file->line);
 }
 
-// The next line that holds a text, in file->line, digested with how it was read;
-// LineReadEnd after the last, a fault of its reading for a line that cannot be a text.
+// The next line that holds a text, in file->line; LineReadEnd after the last, a fault of
+// its reading for a line that cannot be a text.
 LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
     LineRead read = ReadLine(&file->file, file->line, sizeof file->line, &ended);
-    if (read == LineReadEnd || read == LineReadFailed) return read;
-    char how[2] = {static_cast<char>(read), static_cast<char>(ended)};
-    Digest(file, how, sizeof how);
-    Digest(file, file->line, std::strlen(file->line));
-    if (!HoldsNoText(file, read)) return read;
+    if (read == LineReadEnd || read == LineReadFailed || !HoldsNoText(file, read)) return read;
   }
 }
 
@@ -195,7 +185,6 @@ bool OpenTextFile(TextFile* file, const char* name, bool again) {
   file->spill = INVALID_HANDLE_VALUE;
   bool standardInput = std::strcmp(name, "-") == 0;
   file->shown = standardInput ? "standard input" : name;
-  file->digest = digestStart;
   bool opened = true;
   DWORD code = 0;
   if (standardInput && again) {
@@ -228,7 +217,11 @@ void CloseTextFile(TextFile* file) {
   file->spill = INVALID_HANDLE_VALUE;
 }
 
-bool OpenFromFile(const char* name) { return OpenTextFile(&from, name, true); }
+bool OpenFromFile(const char* name) {
+  if (!OpenTextFile(&from, name, true)) return false;
+  DigestLineFile(&from.file);
+  return true;
+}
 
 int CheckFromFile(bool upper, bool capital, uint64_t* total) {
   static WorkText work;  // 272 bytes: one text at a time
@@ -250,8 +243,7 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
     *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
   }
   checked.lines = from.file.lineNumber;
-  checked.digest = from.digest;
-  from.digest = digestStart;
+  checked.digest = from.file.digest;
   if (RereadLineFile(&from.file)) return status;
   WriteReadFailure(&from, "cannot read again", os.GetLastError());
   return exitRefused;
@@ -269,7 +261,8 @@ bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) 
   }
   bool changed = from.file.lineNumber > checked.lines;
   if (read == LineReadEnd)
-    changed = changed || from.file.lineNumber != checked.lines || from.digest != checked.digest;
+    changed = changed || from.file.lineNumber != checked.lines ||
+              !SameDigest(&from.file.digest, &checked.digest);
   else
     changed = changed || read != LineReadOk || JudgeLine(upper, capital, work) != nullptr;
   if (changed) {

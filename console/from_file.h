@@ -23,7 +23,6 @@ struct TextFile {
   WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
   char text[3 * maxFileLine + 1];  // the line read last, in UTF-8
   char reason[256];
-  uint64_t digest;  // of the lines read since it was opened or read again, with their ends
 };
 
 // Opens the file, or standard input for "-", which is first copied to a temporary file

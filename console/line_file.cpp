@@ -22,6 +22,7 @@ void StartReading(LineFile* file, HANDLE handle, uint64_t limit) {
   file->used = 0;
   file->at = 0;
   file->atEnd = false;
+  StartDigest(&file->digest);
 }
 
 // More bytes after the unread ones, which move to the buffer's start; false at the end.
@@ -42,6 +43,7 @@ bool Fill(LineFile* file) {
     got = 0;
   }
   if (got == 0) file->atEnd = true;
+  if (file->digests) DigestBytes(&file->digest, file->buffer + file->used, got);
   file->used += got;
   file->bytesRead += got;
   return got > 0;
@@ -188,6 +190,7 @@ bool OpenLineFile(LineFile* file, const char* name, DWORD* code) {
   StartReading(file, handle, unlimited);
   file->ownHandle = true;
   file->asText = false;
+  file->digests = false;
   return true;
 }
 
@@ -195,9 +198,12 @@ void ReadLineFileFrom(LineFile* file, HANDLE handle) {
   StartReading(file, handle, unlimited);
   file->ownHandle = false;
   file->asText = false;
+  file->digests = false;
 }
 
 void ReadAsText(LineFile* file) { file->asText = true; }
+
+void DigestLineFile(LineFile* file) { file->digests = true; }
 
 void CloseLineFile(LineFile* file) {
   if (file->ownHandle && file->handle != INVALID_HANDLE_VALUE) os.CloseHandle(file->handle);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "digest.h"
 #include "platform.h"
 
 // The longest line of a list of texts, and of a journal (a full path of the long form's
@@ -22,6 +23,7 @@ struct LineFile {
   bool ownHandle;     // opened here, closed by CloseLineFile
   bool asText;        // a byte-order mark is looked for, and lines are checked as text
   bool started;       // the byte-order mark has been looked for
+  bool digests;       // the bytes read are digested (DigestLineFile)
   LineEncoding encoding;
   DWORD error;        // the code of a failed read; 0 while none failed
   uint32_t badUnit;   // of a line LineReadNotText: its UTF-16 unit alone, or badHalfUnit
@@ -32,6 +34,7 @@ struct LineFile {
   size_t used;        // bytes in the buffer
   size_t at;          // the next unread one
   bool atEnd;         // the file has given its last byte
+  Digest digest;      // of the bytes read from the file's start, when `digests`
   char buffer[65536];
 };
 
@@ -49,6 +52,9 @@ void CloseLineFile(LineFile* file);
 // that holds a character of code 0 is LineReadHasZero, one with half a surrogate pair
 // alone (or a file cut within a unit) LineReadNotText; its bytes before it are in `line`.
 void ReadAsText(LineFile* file);
+
+// Digests every byte read from now on (from the file's start: before its first line).
+void DigestLineFile(LineFile* file);
 
 enum LineRead {
   LineReadOk,
