@@ -17,7 +17,7 @@
 
 namespace {
 
-TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}};
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, nullptr, nullptr, {}, {}, {}, {}};
 
 // What the first reading of -f saw, so that the second one makes nothing else: its lines,
 // and the digest of the bytes they were read from. The same bytes read the same way give
@@ -74,7 +74,7 @@ bool SpillStandardInput(TextFile* file) {
   char* buffer = file->file.buffer;
   for (;;) {
     DWORD got = 0;
-    if (!os.ReadFile(input, buffer, sizeof file->file.buffer, &got, nullptr)) {
+    if (!os.ReadFile(input, buffer, lineBufferSize, &got, nullptr)) {
       code = os.GetLastError();
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
       WriteReadFailure(file, "cannot read", code);
@@ -107,32 +107,32 @@ bool HoldsNoText(const TextFile* file, LineRead read) {
   return read == LineReadOk && IsBlank(file->line);
 }
 
-// The next line that holds a text, in file->line; LineReadEnd after the last, a fault of
+// The next line that holds a text, at file->line; LineReadEnd after the last, a fault of
 // its reading for a line that cannot be a text.
 LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
-    LineRead read = ReadLine(&file->file, file->line, sizeof file->line, &ended);
+    LineRead read = ReadLineInPlace(&file->file, file->copy, sizeof file->copy, &file->line, &ended);
     if (read == LineReadEnd || read == LineReadFailed || !HoldsNoText(file, read)) return read;
   }
 }
 
-// How many bytes from the start of `line` (terminated within its `size`) are ASCII
-// characters, 1 to 0x7F: four at a time while they fit (a byte of 0 or above 0x7F sets a
-// high bit in the test), then one by one.
-size_t AsciiSpan(const char* line, size_t size) {
+// How many of the first `length` bytes of `line` are ASCII characters, 1 to 0x7F: four at
+// a time while they fit (a byte of 0 or above 0x7F sets a high bit in the test), then one
+// by one.
+size_t AsciiSpan(const char* line, size_t length) {
   size_t at = 0;
-  for (uint32_t four; at + 4 <= size; at += 4) {
+  for (uint32_t four; at + 4 <= length; at += 4) {
     std::memcpy(&four, line + at, 4);
     if (((four | (four - 0x01010101u)) & 0x80808080u) != 0) break;
   }
-  while (static_cast<unsigned char>(line[at]) - 1u < 0x7Fu) ++at;
+  while (at < length && static_cast<unsigned char>(line[at]) - 1u < 0x7Fu) ++at;
   return at;
 }
 
-// Why a line that cannot be a text is refused; its bytes read are in file->text too.
+// Why a line that cannot be a text is refused; its bytes read are file->text too.
 const char* ReadingReason(TextFile* file, LineRead read) {
-  CopyText(file->text, sizeof file->text, file->line);
+  file->text = file->line;
   if (read == LineReadTooLong) return "too long: a folder path holds at most 259 characters";
   if (read == LineReadHasZero) {
     DescribeTextFault(TextFault{TextHasZero, 0}, file->reason, sizeof file->reason);
@@ -145,29 +145,29 @@ const char* ReadingReason(TextFile* file, LineRead read) {
   return file->reason;
 }
 
-// The line as a text of the program, in file->text: UTF-8 as it is when it is UTF-8, else
-// each byte in the ANSI code page; false, with the reason, when it cannot be read. Read
-// once: the ASCII bytes first, and as UTF-8 only from the first byte beyond them.
+// The line as a text of the program, at file->text: the line itself when it is UTF-8, else
+// each byte in the ANSI code page, in UTF-8; false, with the reason, when it cannot be
+// read. Read once, where it stands: the ASCII bytes first, and as UTF-8 only from the first
+// byte beyond them.
 bool ReadLineText(TextFile* file) {
-  size_t length = AsciiSpan(file->line, sizeof file->line);
+  size_t length = file->file.length;
+  size_t ascii = AsciiSpan(file->line, length);
   TextFault fault = {TextRead, 0};
-  if (file->line[length] != 0) {
-    size_t ascii = length;
-    length += std::strlen(file->line + ascii);
-    // Bytes that are not UTF-8 are the one fault of a line without a zero.
-    fault = CheckUtf8Text(file->line + ascii, length - ascii);
-  }
-  if (fault.reading == TextRead) {
-    std::memcpy(file->text, file->line, length + 1);
-    return true;
-  }
+  // Bytes that are not UTF-8 are the one fault of a line without a zero.
+  if (ascii < length) fault = CheckUtf8Text(file->line + ascii, length - ascii);
+  file->text = file->line;
+  if (fault.reading == TextRead) return true;
   if (fault.reading == TextNotUtf8) {
     int units = os.MultiByteToWideChar(CP_ACP, 0, file->line, static_cast<int>(length), file->wide,
                                        static_cast<int>(sizeof file->wide / sizeof file->wide[0]));
-    fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->text,
-                          sizeof file->text);
+    fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->converted,
+                          sizeof file->converted);
   }
-  if (fault.reading == TextRead) return true;
+  if (fault.reading == TextRead) {
+    file->text = file->converted;
+    return true;
+  }
+  // Refused, it is shown as it was read.
   DescribeTextFault(fault, file->reason, sizeof file->reason);
   return false;
 }

@@ -32,7 +32,7 @@ bool Fill(LineFile* file) {
   std::memmove(file->buffer, file->buffer + file->at, unread);
   file->used = unread;
   file->at = 0;
-  size_t room = sizeof file->buffer - file->used;
+  size_t room = lineBufferSize - file->used;
   if (file->byteLimit - file->bytesRead < room) room = static_cast<size_t>(file->byteLimit - file->bytesRead);
   DWORD got = 0;
   if (room > 0 &&
@@ -87,33 +87,68 @@ LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong, Li
   return tooLong ? LineReadTooLong : LineReadOk;
 }
 
-// A CR right before the LF is the line end's, wherever the buffer's refills fall.
-LineRead ReadByteLine(LineFile* file, char* line, size_t size, bool* ended) {
-  size_t length = 0;
-  bool tooLong = false;
-  bool carriageReturn = false;  // the last byte read, held back
+// The line from file->at to `end` (an LF, or the end of the bytes read), without a CR
+// right before it, terminated where it stands; one longer than `size` - 1 bytes is told
+// with its first bytes in `copy`. The next line starts at `next`.
+LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t size, const char** line) {
+  char* text = file->buffer + file->at;
+  size_t length = end - file->at;
+  if (length > 0 && text[length - 1] == '\r') --length;
+  file->at = next;
+  bool tooLong = length > size - 1;
+  if (tooLong) {
+    length = size - 1;
+    std::memcpy(copy, text, length);
+    text = copy;
+  }
+  *line = text;
+  bool zero = file->asText && std::memchr(text, 0, length) != nullptr;
+  return EndLineRead(file, text, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+}
+
+// A line that fills the whole buffer without an LF: its first `size` - 1 bytes in `copy`,
+// the rest passed over as far as its LF or the file's end.
+LineRead PassLongLine(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
+  size_t length = size - 1;
+  std::memcpy(copy, file->buffer + file->at, length);
+  *line = copy;
+  *ended = false;
   for (;;) {
-    if (file->at == file->used && !Fill(file)) break;
-    const char* start = file->buffer + file->at;
-    size_t unread = file->used - file->at;
-    const char* end = static_cast<const char*>(std::memchr(start, '\n', unread));
-    size_t taken = end != nullptr ? static_cast<size_t>(end - start) : unread;
-    if (carriageReturn && taken > 0) Append(line, size, &length, "\r", 1, &tooLong);
-    carriageReturn = taken > 0 && start[taken - 1] == '\r';
-    Append(line, size, &length, start, carriageReturn ? taken - 1 : taken, &tooLong);
-    file->at += taken;
-    if (end != nullptr) {
-      ++file->at;
+    file->at = file->used;
+    if (!Fill(file)) break;
+    const char* lf = static_cast<const char*>(std::memchr(file->buffer, '\n', file->used));
+    if (lf != nullptr) {
+      file->at = static_cast<size_t>(lf - file->buffer) + 1;
       *ended = true;
-      bool zero = file->asText && std::memchr(line, 0, length) != nullptr;
-      return EndLineRead(file, line, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+      break;
     }
   }
   if (file->error != 0) return LineReadFailed;
+  bool zero = file->asText && std::memchr(copy, 0, length) != nullptr;
+  return EndLineRead(file, copy, length, true, zero ? LineReadHasZero : LineReadOk);
+}
+
+// A line of bytes where the buffer holds it: an LF is looked for in the bytes not yet
+// looked at, and the buffer refilled behind the line's start until one comes, so a line
+// is whole in the buffer, whatever its length up to the buffer's.
+LineRead ReadByteLine(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
+  size_t looked = file->at;  // the bytes before it hold no LF of this line
+  for (;;) {
+    const char* lf = static_cast<const char*>(std::memchr(file->buffer + looked, '\n', file->used - looked));
+    if (lf != nullptr) {
+      *ended = true;
+      size_t end = static_cast<size_t>(lf - file->buffer);
+      return TakeLine(file, end, end + 1, copy, size, line);
+    }
+    size_t unread = file->used - file->at;
+    if (unread == lineBufferSize) return PassLongLine(file, copy, size, line, ended);
+    looked = unread;  // where Fill moves them to
+    if (!Fill(file)) break;
+  }
+  if (file->error != 0) return LineReadFailed;
   *ended = false;
-  if (length == 0 && !tooLong) return carriageReturn ? EndLineRead(file, line, 0, false, LineReadOk) : LineReadEnd;
-  bool zero = file->asText && std::memchr(line, 0, length) != nullptr;
-  return EndLineRead(file, line, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+  if (file->at == file->used) return LineReadEnd;
+  return TakeLine(file, file->used, file->used, copy, size, line);
 }
 
 uint32_t UnitAt(const LineFile* file, size_t at) {
@@ -210,10 +245,18 @@ void CloseLineFile(LineFile* file) {
   file->handle = INVALID_HANDLE_VALUE;
 }
 
-LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended) {
+LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
   if (!file->started) TakeByteOrderMark(file);
-  if (file->encoding == LineBytes) return ReadByteLine(file, line, size, ended);
-  return ReadUtf16Line(file, line, size, ended);
+  if (file->encoding == LineBytes) return ReadByteLine(file, copy, size, line, ended);
+  *line = copy;
+  return ReadUtf16Line(file, copy, size, ended);
+}
+
+LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended) {
+  const char* text = line;
+  LineRead read = ReadLineInPlace(file, line, size, &text, ended);
+  if (text != line && read != LineReadEnd && read != LineReadFailed) std::memcpy(line, text, file->length + 1);
+  return read;
 }
 
 bool RewindLineFile(LineFile* file) {

@@ -14,6 +14,8 @@
 // depth, in UTF-8), their line ends not counted.
 const size_t maxFileLine = 4096;
 const size_t maxJournalLine = 32768;
+// The bytes read at a time; a line of bytes is read whole into them.
+const size_t lineBufferSize = 65536;
 
 // How the file's bytes stand for characters: as they are, or UTF-16 in either order.
 enum LineEncoding { LineBytes, LineUtf16Little, LineUtf16Big };
@@ -35,7 +37,7 @@ struct LineFile {
   size_t at;          // the next unread one
   bool atEnd;         // the file has given its last byte
   Digest digest;      // of the bytes read from the file's start, when `digests`
-  char buffer[65536];
+  char buffer[lineBufferSize + 1];  // and the end of a last line that fills it
 };
 
 // LineFile::badUnit of a UTF-16 file that ends within a unit.
@@ -69,6 +71,10 @@ enum LineRead {
 // whether it had a line end. A line longer than `size` - 1 bytes (its line end not
 // counted, whichever it is) is passed over and told, its first bytes in `line`.
 LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended);
+// The same, but the line is left where it was read when it can be: `*line` points into the
+// file's buffer, valid until the next read, or into `copy` (of `size` bytes) for a line of
+// UTF-16 or one too long.
+LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended);
 
 // Back to the file's first byte; false when the file cannot be read again.
 bool RewindLineFile(LineFile* file);
