@@ -17,7 +17,7 @@
 
 namespace {
 
-TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, nullptr, nullptr, {}, {}, {}, {}};
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, nullptr, nullptr, 0, {}, {}, {}, {}};
 
 // What the first reading of -f saw, so that the second one makes nothing else: its lines,
 // and the digest of the bytes they were read from. The same bytes read the same way give
@@ -117,19 +117,6 @@ LineRead NextTextLine(TextFile* file) {
   }
 }
 
-// How many of the first `length` bytes of `line` are ASCII characters, 1 to 0x7F: four at
-// a time while they fit (a byte of 0 or above 0x7F sets a high bit in the test), then one
-// by one.
-size_t AsciiSpan(const char* line, size_t length) {
-  size_t at = 0;
-  for (uint32_t four; at + 4 <= length; at += 4) {
-    std::memcpy(&four, line + at, 4);
-    if (((four | (four - 0x01010101u)) & 0x80808080u) != 0) break;
-  }
-  while (at < length && static_cast<unsigned char>(line[at]) - 1u < 0x7Fu) ++at;
-  return at;
-}
-
 // Why a line that cannot be a text is refused; its bytes read are file->text too.
 const char* ReadingReason(TextFile* file, LineRead read) {
   file->text = file->line;
@@ -151,11 +138,12 @@ const char* ReadingReason(TextFile* file, LineRead read) {
 // byte beyond them.
 bool ReadLineText(TextFile* file) {
   size_t length = file->file.length;
-  size_t ascii = AsciiSpan(file->line, length);
+  size_t ascii = file->file.ascii ? length : AsciiSpan(file->line, length);
   TextFault fault = {TextRead, 0};
   // Bytes that are not UTF-8 are the one fault of a line without a zero.
   if (ascii < length) fault = CheckUtf8Text(file->line + ascii, length - ascii);
   file->text = file->line;
+  file->textLength = length;
   if (fault.reading == TextRead) return true;
   if (fault.reading == TextNotUtf8) {
     int units = os.MultiByteToWideChar(CP_ACP, 0, file->line, static_cast<int>(length), file->wide,
@@ -165,6 +153,7 @@ bool ReadLineText(TextFile* file) {
   }
   if (fault.reading == TextRead) {
     file->text = file->converted;
+    file->textLength = std::strlen(file->converted);
     return true;
   }
   // Refused, it is shown as it was read.
@@ -175,7 +164,7 @@ bool ReadLineText(TextFile* file) {
 // The line's text judged into `work`; null when accepted, else the reason it is refused.
 const char* JudgeLine(bool upper, bool capital, WorkText* work) {
   if (!ReadLineText(&from)) return from.reason;
-  return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
+  return VerdictReason(JudgeTypedText(from.text, from.textLength, upper, capital, false, work));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct TextFile {
   LineFile file;
   const char* line;  // the line read last, where LineFile left it: in its buffer, or `copy`
   const char* text;  // the same in UTF-8: `line` itself, or `converted`
+  size_t textLength;  // of `text`, once read as a text
   char copy[maxFileLine + 1];
   WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
   char converted[3 * maxFileLine + 1];

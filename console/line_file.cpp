@@ -102,7 +102,9 @@ LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t si
     text = copy;
   }
   *line = text;
-  bool zero = file->asText && std::memchr(text, 0, length) != nullptr;
+  // A line of ASCII characters alone, as most are, holds no zero.
+  file->ascii = file->asText && AsciiSpan(text, length) == length;
+  bool zero = file->asText && !file->ascii && std::memchr(text, 0, length) != nullptr;
   return EndLineRead(file, text, length, tooLong, zero ? LineReadHasZero : LineReadOk);
 }
 
@@ -247,6 +249,7 @@ void CloseLineFile(LineFile* file) {
 
 LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
   if (!file->started) TakeByteOrderMark(file);
+  file->ascii = false;
   if (file->encoding == LineBytes) return ReadByteLine(file, copy, size, line, ended);
   *line = copy;
   return ReadUtf16Line(file, copy, size, ended);

@@ -65,10 +65,16 @@ void BeginLine(StreamBuffer* buffer) {
   if (buffer->stream == StandardError || buffer->console) ClearProgress();
 }
 
+// Whether no byte is above 0x7F: their high bits gathered four bytes at a time.
 bool IsAscii(const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  return true;
+  uint32_t high = 0;
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= length; at += 4) {
+    std::memcpy(&four, text + at, 4);
+    high |= four;
+  }
+  for (; at < length; ++at) high |= static_cast<unsigned char>(text[at]);
+  return (high & 0x80808080u) == 0;
 }
 
 // The bytes of the UTF-8 character at `text`, of `length` bytes at most.

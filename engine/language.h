@@ -51,6 +51,10 @@ struct text_unit::WorkText {
 // pattern or a single name), its length, and whether it names any folder at all.
 TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
                            WorkText* work);
+// The same for a text whose length is known, as a line read from a file: `length` bytes
+// before its terminating zero.
+TextVerdict JudgeTypedText(const char* typed, size_t length, bool upper, bool capital, bool oem,
+                           WorkText* work);
 
 // Makes every folder an accepted work text names, through `request`'s hooks; the request
 // is set up anew. The text is cut in place while it is made, and restored.
