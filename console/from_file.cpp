@@ -161,10 +161,17 @@ bool ReadLineText(TextFile* file) {
   return false;
 }
 
-// The line's text judged into `work`; null when accepted, else the reason it is refused.
+// The line's text judged into `work`; null when accepted, else the reason it is refused. A
+// line of ASCII alone is its text as it was read.
 const char* JudgeLine(bool upper, bool capital, WorkText* work) {
-  if (!ReadLineText(&from)) return from.reason;
-  return VerdictReason(JudgeTypedText(from.text, from.textLength, upper, capital, false, work));
+  if (from.file.ascii) {
+    from.text = from.line;
+    from.textLength = from.file.length;
+  } else if (!ReadLineText(&from)) {
+    return from.reason;
+  }
+  TextVerdict verdict = JudgeTypedText(from.text, from.textLength, upper, capital, false, work);
+  return verdict == TextAccepted ? nullptr : VerdictReason(verdict);
 }
 
 }  // namespace

@@ -135,22 +135,20 @@ LineRead PassLongLine(LineFile* file, char* copy, size_t size, const char** line
 // is whole in the buffer, whatever its length up to the buffer's.
 LineRead ReadByteLine(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
   size_t looked = file->at;  // the bytes before it hold no LF of this line
-  for (;;) {
-    const char* lf = static_cast<const char*>(std::memchr(file->buffer + looked, '\n', file->used - looked));
-    if (lf != nullptr) {
-      *ended = true;
-      size_t end = static_cast<size_t>(lf - file->buffer);
-      return TakeLine(file, end, end + 1, copy, size, line);
-    }
+  const char* lf;
+  while ((lf = static_cast<const char*>(std::memchr(file->buffer + looked, '\n', file->used - looked))) == nullptr) {
     size_t unread = file->used - file->at;
     if (unread == lineBufferSize) return PassLongLine(file, copy, size, line, ended);
     looked = unread;  // where Fill moves them to
-    if (!Fill(file)) break;
+    if (!Fill(file)) {
+      if (file->error != 0) return LineReadFailed;
+      if (file->at == file->used) return LineReadEnd;
+      break;
+    }
   }
-  if (file->error != 0) return LineReadFailed;
-  *ended = false;
-  if (file->at == file->used) return LineReadEnd;
-  return TakeLine(file, file->used, file->used, copy, size, line);
+  *ended = lf != nullptr;
+  size_t end = lf != nullptr ? static_cast<size_t>(lf - file->buffer) : file->used;
+  return TakeLine(file, end, *ended ? end + 1 : end, copy, size, line);
 }
 
 uint32_t UnitAt(const LineFile* file, size_t at) {

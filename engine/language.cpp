@@ -112,6 +112,7 @@ bool ReadPlainName(const char* typed, size_t length, WorkText* work) {
   }
   if (kinds != PlainPart) return false;  // a stop, or blanks alone
   work->text[length] = 0;
+  work->length = static_cast<uint16_t>(length);
   work->literal = true;
   work->paths = 1;
   return true;
@@ -129,6 +130,7 @@ __attribute__((noinline)) TextVerdict JudgeWholeText(const char* typed, bool upp
   if (!ReadForm(text, work)) return TextTooLong;
   if (!text_unit::WithinTextLength(work->text)) return TextTooLong;
   if (NamesNothing(work)) return TextNamesNothing;
+  work->length = static_cast<uint16_t>(std::strlen(work->text));
   work->paths = work->literal ? 1 : CountPatternPaths(work->text);
   return TextAccepted;
 }
@@ -153,7 +155,7 @@ void MakeJudgedText(Request* request, WorkText* work) {
 
 void TakeJudgedText(Request* request, WorkText* work) {
   if (work->literal)
-    TakePath(request, work->text, std::strlen(work->text));
+    TakePath(request, work->text, work->length);
   else
     ExpandPattern(request, work->text);
 }

@@ -34,13 +34,14 @@ enum TextVerdict {
   TextVerdictCount
 };
 
-// What a typed text stands for: the work text, whether it is one literal path (a quoted
-// name, or a text without a group), and how many paths it names, at most (saturating at
+// What a typed text stands for: the work text and its length, whether it is one literal
+// path (a quoted name, or a text without a group), and how many paths it names, at most (saturating at
 // the largest 64-bit number).
 using text_unit::WorkText;
 struct text_unit::WorkText {
   char text[workTextSize];
   bool literal;
+  uint16_t length;  // of `text`, in bytes
   uint64_t paths;
 };
 
