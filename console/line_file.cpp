@@ -87,10 +87,38 @@ LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong, Li
   return tooLong ? LineReadTooLong : LineReadOk;
 }
 
+// The first LF of the `count` bytes at `bytes`, or null, four bytes a step (x86's order of
+// bytes in a word, the first lowest): an LF's byte is 0 in the word XOR 0A0A0A0A, and the
+// lowest byte of 0 sets the lowest high bit in the test (a byte of 0 borrows only from those
+// above it). `*high` gathers a high bit for each byte before the LF that is 0 or above
+// 0x7F (HoldsNonAscii), so that a line is found ASCII in the same pass.
+const char* FindLineEnd(const char* bytes, size_t count, uint32_t* high) {
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= count; at += 4) {
+    std::memcpy(&four, bytes + at, 4);
+    uint32_t other = (four | (four - 0x01010101u)) & 0x80808080u;
+    uint32_t lf = four ^ 0x0A0A0A0Au;
+    uint32_t ends = (lf - 0x01010101u) & ~lf & 0x80808080u;
+    if (ends != 0) {
+      unsigned before = static_cast<unsigned>(__builtin_ctz(ends)) / 8;  // bytes before the LF
+      *high |= other & ((1u << (8 * before)) - 1u);
+      return bytes + at + before;
+    }
+    *high |= other;
+  }
+  for (; at < count; ++at) {
+    if (bytes[at] == '\n') return bytes + at;
+    if (static_cast<unsigned char>(bytes[at]) - 1u >= 0x7Fu) *high |= 0x80u;
+  }
+  return nullptr;
+}
+
 // The line from file->at to `end` (an LF, or the end of the bytes read), without a CR
 // right before it, terminated where it stands; one longer than `size` - 1 bytes is told
-// with its first bytes in `copy`. The next line starts at `next`.
-LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t size, const char** line) {
+// with its first bytes in `copy`. The next line starts at `next`. `high`: FindLineEnd's
+// bits for the line's bytes, none when every one is an ASCII character.
+LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t size, const char** line,
+                  uint32_t high) {
   char* text = file->buffer + file->at;
   size_t length = end - file->at;
   if (length > 0 && text[length - 1] == '\r') --length;
@@ -103,8 +131,8 @@ LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t si
   }
   *line = text;
   // A line of ASCII characters alone, as most are, holds no zero.
-  file->ascii = file->asText && AsciiSpan(text, length) == length;
-  bool zero = file->asText && !file->ascii && std::memchr(text, 0, length) != nullptr;
+  file->ascii = file->asText && high == 0 && !tooLong;
+  bool zero = file->asText && high != 0 && std::memchr(text, 0, length) != nullptr;
   return EndLineRead(file, text, length, tooLong, zero ? LineReadHasZero : LineReadOk);
 }
 
@@ -135,8 +163,9 @@ LineRead PassLongLine(LineFile* file, char* copy, size_t size, const char** line
 // is whole in the buffer, whatever its length up to the buffer's.
 LineRead ReadByteLine(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
   size_t looked = file->at;  // the bytes before it hold no LF of this line
+  uint32_t high = 0;         // of the bytes looked at
   const char* lf;
-  while ((lf = static_cast<const char*>(std::memchr(file->buffer + looked, '\n', file->used - looked))) == nullptr) {
+  while ((lf = FindLineEnd(file->buffer + looked, file->used - looked, &high)) == nullptr) {
     size_t unread = file->used - file->at;
     if (unread == lineBufferSize) return PassLongLine(file, copy, size, line, ended);
     looked = unread;  // where Fill moves them to
@@ -148,7 +177,7 @@ LineRead ReadByteLine(LineFile* file, char* copy, size_t size, const char** line
   }
   *ended = lf != nullptr;
   size_t end = lf != nullptr ? static_cast<size_t>(lf - file->buffer) : file->used;
-  return TakeLine(file, end, *ended ? end + 1 : end, copy, size, line);
+  return TakeLine(file, end, *ended ? end + 1 : end, copy, size, line, high);
 }
 
 uint32_t UnitAt(const LineFile* file, size_t at) {

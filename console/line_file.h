@@ -33,7 +33,7 @@ struct LineFile {
   uint64_t bytesRead;   // from the file's start
   uint64_t byteLimit;   // no byte beyond it is read
   size_t length;      // of the line read last, in bytes: a NUL in it is no end
-  bool ascii;         // it holds ASCII characters alone, as a line of bytes read as text
+  bool ascii;         // read as text, a line of bytes that is whole and ASCII alone
   size_t used;        // bytes in the buffer
   size_t at;          // the next unread one
   bool atEnd;         // the file has given its last byte

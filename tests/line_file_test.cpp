@@ -18,19 +18,28 @@ struct Line {
   LineRead read;
   std::string text;
   bool ended;
+  bool ascii;  // LineFile::ascii
   bool operator==(const Line& other) const {
-    return read == other.read && text == other.text && ended == other.ended;
+    return read == other.read && text == other.text && ended == other.ended && ascii == other.ascii;
   }
 };
 
 std::ostream& operator<<(std::ostream& out, const Line& line) {
   return out << line.read << " \"" << line.text.substr(0, 40) << (line.text.size() > 40 ? "..." : "")
-             << "\" (" << line.text.size() << " bytes) " << (line.ended ? "LF" : "no LF");
+             << "\" (" << line.text.size() << " bytes) " << (line.ended ? "LF" : "no LF")
+             << (line.ascii ? ", ASCII" : "");
+}
+
+bool IsAsciiLine(const std::string& line) {
+  for (char c : line)
+    if (c == 0 || static_cast<unsigned char>(c) > 0x7F) return false;
+  return true;
 }
 
 // The lines of `bytes` as the reader is to give them: split at each LF, a CR right before
 // it or at the very end dropped, a line longer than `size` - 1 bytes given by its first
-// ones as too long, a line with a byte of 0 refused when read as text.
+// ones as too long, a line with a byte of 0 refused when read as text; read as text, a
+// line of bytes 1 to 0x7F alone, not too long, told ASCII.
 std::vector<Line> Split(const std::string& bytes, size_t size, bool asText) {
   std::vector<Line> lines;
   for (size_t at = 0; at < bytes.size();) {
@@ -39,9 +48,10 @@ std::vector<Line> Split(const std::string& bytes, size_t size, bool asText) {
     std::string text = bytes.substr(at, (ended ? lf : bytes.size()) - at);
     if (!text.empty() && text.back() == '\r') text.pop_back();
     bool tooLong = text.size() > size - 1;
+    bool ascii = asText && !tooLong && IsAsciiLine(text);
     if (tooLong) text.resize(size - 1);
     bool zero = asText && text.find('\0') != std::string::npos;
-    lines.push_back({zero ? LineReadHasZero : tooLong ? LineReadTooLong : LineReadOk, text, ended});
+    lines.push_back({zero ? LineReadHasZero : tooLong ? LineReadTooLong : LineReadOk, text, ended, ascii});
     at = ended ? lf + 1 : bytes.size();
   }
   return lines;
@@ -76,7 +86,7 @@ std::vector<Line> ReadAll(const std::string& bytes, size_t size, bool asText, bo
       break;
     }
     EXPECT_EQ(0, text[file.length]) << "terminated";
-    lines.push_back({read, std::string(text, file.length), ended});
+    lines.push_back({read, std::string(text, file.length), ended, file.ascii});
   }
   Digest whole;
   StartDigest(&whole);
@@ -121,7 +131,19 @@ TEST_F(LineFileTest, LinesAcrossTheBufferReadAsThePlainSplittingSaysWhateverTheR
       {"lines of the limit's length and one more",
        std::string(maxFileLine, 'm') + "\r\n" + std::string(maxFileLine + 1, 'm') + "\nz"},
       {"a byte of 0 in a line", Filler(block - 3) + std::string("a\0b\n", 4)},
+      // A byte beyond ASCII or of 0 at each place around a line end within four bytes.
+      {"bytes beyond ASCII and of 0 beside line ends",
+       std::string("\xC3\xA9\nab\ncd\xE9\n\xE9\nx\n\xE9y\nab\n\xFFz\n") + std::string("\0\n\x01\n\x7F\x80\n", 7)},
   };
+  for (size_t place = 0; place < 8; ++place) {
+    std::string bytes = "abcdefgh\nabcdefg\n";
+    bytes[place] = '\xE9';
+    cases.push_back({"a byte beyond ASCII in the first or second line", bytes});
+    bytes[place] = '\0';
+    cases.push_back({"a byte of 0 in the first or second line", bytes});
+    bytes = std::string(place, 'a') + "\n" + std::string(8, 'b') + "\xE9\n";
+    cases.push_back({"a byte beyond ASCII after a line end", bytes});
+  }
   // Every place of a line end, a CR, a long line and the file's end around the buffer's
   // first refill.
   for (size_t before = block - 4; before <= block + 2; ++before) {
