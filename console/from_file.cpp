@@ -108,8 +108,8 @@ bool HoldsNoText(const TextFile* file, LineRead read) {
 }
 
 // The next line that holds a text, at file->line; LineReadEnd after the last, a fault of
-// its reading for a line that cannot be a text.
-LineRead NextTextLine(TextFile* file) {
+// its reading for a line that cannot be a text. Inline, as it is paid for every line.
+inline __attribute__((always_inline)) LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
     LineRead read = ReadLineInPlace(&file->file, file->copy, sizeof file->copy, &file->line, &ended);
@@ -162,8 +162,8 @@ bool ReadLineText(TextFile* file) {
 }
 
 // The line's text judged into `work`; null when accepted, else the reason it is refused. A
-// line of ASCII alone is its text as it was read.
-const char* JudgeLine(bool upper, bool capital, WorkText* work) {
+// line of ASCII alone is its text as it was read. Inline, as NextTextLine.
+inline __attribute__((always_inline)) const char* JudgeLine(bool upper, bool capital, WorkText* work) {
   if (from.file.ascii) {
     from.text = from.line;
     from.textLength = from.file.length;
