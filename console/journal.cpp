@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console.h"
 #include "console_platform.h"
+#include "exit_status.h"
 #include "line_file.h"
 #include "named_files.h"
 #include "os_calls.h"

@@ -1,6 +1,9 @@
 #include "named_files.h"
 
+#include <cstring>
+
 #include "os_calls.h"
+#include "utf8.h"
 
 #ifdef _WIN32
 // On Windows the names, texts of the program in UTF-8, go to the wide calls.
@@ -9,8 +12,10 @@ namespace {
 WCHAR wideName[32768];
 WCHAR wideFull[32768];
 
+// A name too long for the system comes out empty, which no call takes.
 const WCHAR* Wide(const char* name) {
-  if (os.MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, 32768) <= 0) wideName[0] = 0;
+  if (Utf8ToUtf16(name, std::strlen(name), wideName, 32768, ReplaceBadInput).end != ConversionDone)
+    wideName[0] = 0;
   return wideName;
 }
 
@@ -23,13 +28,12 @@ HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD f
 size_t FullPathOf(const char* name, char* full, size_t size) {
   DWORD units = os.GetFullPathNameW(Wide(name), 32768, wideFull, nullptr);
   if (units == 0 || units >= 32768) return 0;
-  int length = os.WideCharToMultiByte(CP_UTF8, 0, wideFull, -1, full, static_cast<int>(size),
-                                      nullptr, nullptr);
-  if (length <= 0) {
+  Conversion conversion = Utf16ToUtf8(wideFull, units, full, size, ReplaceBadInput);
+  if (conversion.end != ConversionDone) {
     os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return 0;
   }
-  return static_cast<size_t>(length - 1);
+  return conversion.length;
 }
 
 DWORD AttributesOf(const char* name) { return os.GetFileAttributesW(Wide(name)); }
