@@ -236,7 +236,8 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
       status = exitRefused;
       continue;
     }
-    *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
+    uint64_t sum = *total + work.paths;  // saturating: a sum that wraps is less than either
+    *total = sum < *total ? UINT64_MAX : sum;
   }
   checked.lines = from.file.lineNumber;
   checked.digest = from.file.digest;
