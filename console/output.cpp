@@ -184,6 +184,23 @@ void EndLine(OutputStream stream) { EndWith(stream, lineEnd, lineEndLength); }
 
 namespace {
 
+// A line's `length` bytes to `to`: a name's few bytes four at a time, the last four again
+// where the length is not a multiple of four, as a call of the C library's copy costs more
+// for them; a long line by that call.
+inline __attribute__((always_inline)) void CopyLine(char* to, const char* from, size_t length) {
+  if (length < 4 || length > 64) {
+    std::memcpy(to, from, length);
+    return;
+  }
+  uint32_t four;
+  for (size_t at = 0; at + 4 < length; at += 4) {
+    std::memcpy(&four, from + at, 4);
+    std::memcpy(to + at, &four, 4);
+  }
+  std::memcpy(&four, from + length - 4, 4);
+  std::memcpy(to + length - 4, &four, 4);
+}
+
 // AddLine's work, told whether the text goes as it is (UTF-8, or ASCII alone) or through
 // the stream's code page.
 inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, OutputStream stream,
@@ -204,7 +221,7 @@ inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, Outpu
     return !buffer->failed;
   }
   char* end = buffer->bytes + buffer->used;
-  std::memcpy(end, text, length);
+  CopyLine(end, text, length);
   std::memcpy(end + length, pathEndBytes, sizeof pathEndBytes);  // the room is there
   buffer->used += lineLength;
   return !buffer->failed;
