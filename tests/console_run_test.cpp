@@ -587,6 +587,14 @@ void Prepare(Prepared prepared) {
   }
 }
 
+// The calls that take a file's name: the wide ones on Windows, the narrow ones of the
+// POSIX stand-in.
+#ifdef _WIN32
+#define NAMED_FILE_CALL(name) name "W"
+#else
+#define NAMED_FILE_CALL(name) name "A"
+#endif
+
 struct FailedCall {
   const char* entry;
   int nth;  // fails on this call, and on every later one when `fromThenOn`
@@ -614,11 +622,6 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
 #ifdef _WIN32
       {"GetFullPathNameW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
        "dorvik: cannot write the journal \"j.txt\": ", ""},
-      {"GetFullPathNameW", 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the full path of a folder into the journal \"j.txt\": Access denied (5)",
-       "j.txt\n"},
-      {"CreateFileW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"RemoveDirectoryW", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
       {"WideCharToMultiByte", 1, true, ERROR_INVALID_PARAMETER, Nothing, {"--list", "\xC3\xA9"}, 1,
@@ -630,16 +633,16 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
        "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
       {"GetFullPathNameA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 2,
        "dorvik: refused the journal \"j.txt\": ", ""},
-      {"GetFullPathNameA", 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the full path of a folder into the journal \"j.txt\": Access denied (5)",
-       "j.txt\n"},
-      {"CreateFileA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"RemoveDirectoryA", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
 #endif
+      {NAMED_FILE_CALL("GetFullPathName"), 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"},
+       1, "dorvik: cannot write the full path of a folder into the journal \"j.txt\": Access denied (5)",
+       "j.txt\n"},
+      {NAMED_FILE_CALL("CreateFile"), 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"GetCurrentDirectoryW", 1, true, ERROR_ACCESS_DENIED, Nothing, {"a"}, 1,
-       "dorvik: cannot create \"a\": ", ""},
+       "dorvik: cannot create \"a\": Access denied (5)", ""},
       {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, ATextsFile, {"-f", "t.txt"}, 2,
        "dorvik: cannot read \"t.txt\": Sharing violation (32); nothing was made", "t.txt\n"},
       {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, AJournal, {"--undo", "j.txt"}, 2,
