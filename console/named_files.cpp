@@ -7,7 +7,6 @@
 namespace {
 
 WCHAR wideName[32768];
-WCHAR wideFull[32768];
 
 const WCHAR* Wide(const char* name) {
   if (os.MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, 32768) <= 0) wideName[0] = 0;
@@ -20,21 +19,7 @@ HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD f
 
 }  // namespace
 
-size_t FullPathOf(const char* name, char* full, size_t size) {
-  DWORD units = os.GetFullPathNameW(Wide(name), 32768, wideFull, nullptr);
-  if (units == 0 || units >= 32768) return 0;
-  int length = os.WideCharToMultiByte(CP_UTF8, 0, wideFull, -1, full, static_cast<int>(size),
-                                      nullptr, nullptr);
-  if (length <= 0) {
-    os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return 0;
-  }
-  return static_cast<size_t>(length - 1);
-}
-
 DWORD AttributesOf(const char* name) { return os.GetFileAttributesW(Wide(name)); }
-
-bool RemoveEmptyFolder(const char* name) { return os.RemoveDirectoryW(Wide(name)) != FALSE; }
 
 #else
 namespace {
@@ -45,18 +30,7 @@ HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD f
 
 }  // namespace
 
-size_t FullPathOf(const char* name, char* full, size_t size) {
-  DWORD length = os.GetFullPathNameA(name, static_cast<DWORD>(size), full, nullptr);
-  if (length >= size) {
-    os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return 0;
-  }
-  return length;
-}
-
 DWORD AttributesOf(const char* name) { return os.GetFileAttributesA(name); }
-
-bool RemoveEmptyFolder(const char* name) { return os.RemoveDirectoryA(name) != FALSE; }
 #endif
 
 HANDLE OpenForReading(const char* name) {
