@@ -30,6 +30,30 @@ size_t LeadByte(unsigned char byte, uint32_t* bits, uint32_t* smallest) {
   return 0;
 }
 
+const uint32_t replacement = 0xFFFD;
+
+Conversion Ended(ConversionEnd end, size_t length, size_t at, uint32_t bad) {
+  Conversion conversion = {end, length, at, bad};
+  return conversion;
+}
+
+void Terminate(Utf16Unit* units, size_t room, size_t length) {
+  if (room > 0) units[length < room ? length : room - 1] = 0;
+}
+
+void Terminate(char* text, size_t room, size_t length) {
+  if (room > 0) text[length < room ? length : room - 1] = 0;
+}
+
+// A lone surrogate's value in the three bytes UTF-8's rule gives it (which EncodeUtf8
+// refuses to write, as no character has it).
+size_t EncodeLoneSurrogate(uint32_t unit, char* text) {
+  text[0] = static_cast<char>(0xE0 | (unit >> 12));
+  text[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+  text[2] = static_cast<char>(0x80 | (unit & 0x3F));
+  return 3;
+}
+
 }  // namespace
 
 size_t DecodeUtf8(const char* text, size_t length, uint32_t* codePoint) {
@@ -84,15 +108,18 @@ size_t EncodeUtf16(uint32_t codePoint, uint16_t units[2]) {
   return 2;
 }
 
-bool IsUtf8(const char* text, size_t length) {
+size_t WellFormedUtf8Prefix(const char* text, size_t length) {
   uint32_t codePoint;
-  for (size_t at = 0; at < length;) {
+  size_t at = 0;
+  while (at < length) {
     size_t size = DecodeUtf8(text + at, length - at, &codePoint);
-    if (size == 0) return false;
+    if (size == 0) break;
     at += size;
   }
-  return true;
+  return at;
 }
+
+bool IsUtf8(const char* text, size_t length) { return WellFormedUtf8Prefix(text, length) == length; }
 
 size_t CodePointCount(const char* text, size_t length) {
   size_t count = 0;
@@ -108,4 +135,69 @@ size_t Utf16Length(const char* text, size_t length) {
     if (!IsContinuation(byte)) units += byte >= 0xF0 ? 2 : 1;
   }
   return units;
+}
+
+Conversion Utf8ToUtf16(const char* text, size_t length, Utf16Unit* units, size_t room,
+                       BadInput bad) {
+  size_t used = 0;
+  for (size_t at = 0; at < length;) {
+    uint32_t point;
+    size_t size = DecodeUtf8(text + at, length - at, &point);
+    if (size == 0) {
+      unsigned char byte = static_cast<unsigned char>(text[at]);
+      if (bad == RefuseBadInput) {
+        Terminate(units, room, used);
+        return Ended(ConversionRefused, used, at, byte);
+      }
+      point = bad == KeepBadInput ? byte : replacement;
+      size = 1;
+    }
+    uint16_t pair[2];
+    size_t count = EncodeUtf16(point, pair);
+    if (used + count >= room) {
+      Terminate(units, room, used);
+      return Ended(ConversionNoRoom, used, at, 0);
+    }
+    for (size_t i = 0; i < count; ++i) units[used++] = static_cast<Utf16Unit>(pair[i]);
+    at += size;
+  }
+  Terminate(units, room, used);
+  return Ended(room > used ? ConversionDone : ConversionNoRoom, used, length, 0);
+}
+
+Conversion Utf16ToUtf8(const Utf16Unit* units, size_t count, char* text, size_t room,
+                       BadInput bad) {
+  size_t used = 0;
+  for (size_t at = 0; at < count;) {
+    uint32_t point = static_cast<uint16_t>(units[at]);
+    size_t taken = 1;
+    if (IsHighSurrogate(point) && at + 1 < count && IsLowSurrogate(static_cast<uint16_t>(units[at + 1]))) {
+      point = JoinSurrogates(point, static_cast<uint16_t>(units[at + 1]));
+      taken = 2;
+    }
+    char bytes[4];
+    size_t size;
+    if (point < firstSurrogate || point > lastSurrogate) {
+      size = EncodeUtf8(point, bytes);
+    } else if (bad == RefuseBadInput) {
+      Terminate(text, room, used);
+      return Ended(ConversionRefused, used, at, point);
+    } else {
+      size = bad == KeepBadInput ? EncodeLoneSurrogate(point, bytes) : EncodeUtf8(replacement, bytes);
+    }
+    if (used + size >= room) {
+      Terminate(text, room, used);
+      return Ended(ConversionNoRoom, used, at, 0);
+    }
+    for (size_t i = 0; i < size; ++i) text[used++] = bytes[i];
+    at += taken;
+  }
+  Terminate(text, room, used);
+  return Ended(room > used ? ConversionDone : ConversionNoRoom, used, count, 0);
+}
+
+size_t Utf16Count(const Utf16Unit* units) {
+  size_t count = 0;
+  while (units[count] != 0) ++count;
+  return count;
 }

@@ -30,10 +30,56 @@ uint32_t JoinSurrogates(uint32_t high, uint32_t low);
 // The units of a character (a code point that is no surrogate) into `units`; their count.
 size_t EncodeUtf16(uint32_t codePoint, uint16_t units[2]);
 
-// Whether `length` bytes of `text` are well-formed UTF-8 throughout.
+// Whether `length` bytes of `text` are well-formed UTF-8 throughout, and how many of its
+// first bytes are.
 bool IsUtf8(const char* text, size_t length);
+size_t WellFormedUtf8Prefix(const char* text, size_t length);
 
 // How many characters the well-formed text holds, and how many UTF-16 units the system
 // counts for them (two for a character above U+FFFF).
 size_t CodePointCount(const char* text, size_t length);
 size_t Utf16Length(const char* text, size_t length);
+
+// ---- The one conversion between UTF-8 and UTF-16 -----------------------------------------
+
+// A UTF-16 unit as the system's wide calls take it (WCHAR in platform.h).
+#ifdef _WIN32
+typedef wchar_t Utf16Unit;
+#else
+typedef uint16_t Utf16Unit;
+#endif
+
+// What a conversion does with input that is no character: bytes that are not well-formed
+// UTF-8, half of a surrogate pair alone in UTF-16.
+enum BadInput {
+  RefuseBadInput,   // stop there, and say where
+  KeepBadInput,     // carry it over: a byte as the unit of its value, a lone half as the
+                    // three bytes UTF-8 would give its value
+  ReplaceBadInput,  // U+FFFD in its place, as the system's own conversions do
+};
+
+enum ConversionEnd {
+  ConversionDone,
+  ConversionRefused,  // bad input, with RefuseBadInput
+  ConversionNoRoom,   // the output and its terminator do not fit
+};
+
+struct Conversion {
+  ConversionEnd end;
+  size_t length;  // units or bytes written, without the terminator
+  size_t at;      // where the input was refused, or did not fit
+  uint32_t bad;   // the refused byte or unit
+};
+
+// `length` bytes of UTF-8 into `units` (`room` of them, the terminator included), terminated
+// whenever `room` is not 0. A character above U+FFFF takes two units.
+Conversion Utf8ToUtf16(const char* text, size_t length, Utf16Unit* units, size_t room,
+                       BadInput bad);
+
+// `count` UTF-16 units into `text` (`room` bytes, the terminator included), terminated
+// whenever `room` is not 0.
+Conversion Utf16ToUtf8(const Utf16Unit* units, size_t count, char* text, size_t room,
+                       BadInput bad);
+
+// The units of a terminated UTF-16 text, before its terminator.
+size_t Utf16Count(const Utf16Unit* units);

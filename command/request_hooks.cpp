@@ -42,8 +42,8 @@ void FormatInLanguage(uint64_t number, char* text, size_t size) {
 // The form of `forms` that `count` takes, each '%' of it replaced by the next of the
 // `numberCount` `numbers` (one beyond them stays as it is), appended to `text`; without
 // `wordsAfter`, only up to the last number.
-void AppendCounted(const int32_t* forms, uint64_t count, const uint64_t* numbers,
-                   size_t numberCount, char* text, size_t size, bool wordsAfter = true) {
+void AppendMessageForm(const int32_t* forms, uint64_t count, const uint64_t* numbers,
+                       size_t numberCount, char* text, size_t size, bool wordsAfter = true) {
   const char* form = MessageText(forms[PluralFormOf(count)]);
   const char* end = wordsAfter ? nullptr : std::strrchr(form, '%');
   size_t used = std::strlen(text);
@@ -67,10 +67,10 @@ void FormatCounts(const Request* request, char* text, size_t size, bool wordsAft
   uint64_t named = PathsNamed(request->total, request->pathsDone);
   uint64_t doneOfNamed[2] = {request->pathsDone, named};
   text[0] = 0;
-  AppendCounted(pathsDoneForms, named, doneOfNamed, 2, text, size, wordsAfter);
+  AppendMessageForm(pathsDoneForms, named, doneOfNamed, 2, text, size, wordsAfter);
   AppendText(text, size, ", ");
-  AppendCounted(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text, size,
-                wordsAfter);
+  AppendMessageForm(foldersMadeForms, request->foldersMade, &request->foldersMade, 1, text,
+                    size, wordsAfter);
 }
 
 namespace {
@@ -201,8 +201,8 @@ void ShowFailureSummary(const Request* request) {
   if (request->failuresNotShown == 0) return;
   char count[MAX_PATH] = "";
   char name[MAX_PATH];
-  AppendCounted(notMadeForms, request->failuresNotShown, &request->failuresNotShown, 1, count,
-                sizeof count);
+  AppendMessageForm(notMadeForms, request->failuresNotShown, &request->failuresNotShown, 1, count,
+                    sizeof count);
   CopyText(name, sizeof name, request->firstNotShown);
   const char* items[4] = {MessageText(MsgErrorTitle), count, name, MessageText(MsgOk)};
   os.SetLastError(request->firstNotShownCode);

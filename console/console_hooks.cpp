@@ -15,9 +15,6 @@
 
 namespace {
 
-const char testStopVariable[] = "DORVIK_TEST_STOP_AFTER";
-const char testKeysVariable[] = "DORVIK_TEST_STOP_KEYS";
-
 // Stop key presses: counted by the stop keys' handler, which may run on a thread of its
 // own or in a signal handler, and read by the poll.
 std::atomic<int> stopPresses(0);
@@ -95,36 +92,18 @@ inline __attribute__((always_inline)) void WritePathLine(Request* request, const
   }
 }
 
-// The test hook's stop: at once, or through the stop keys' handler as the system calls
-// it, once for each key press the hook names.
-void TestStop(Request* request) {
-  ConsoleRun* run = RunOf(request);
-  if (run->testStopMade) return;
-  run->testStopMade = true;
-  if (run->stopKeyPresses == 0) {
-    Stop(request);
-    return;
-  }
-  for (int i = 0; i < run->stopKeyPresses; ++i) PressStopKey();
-}
-
-void CountTowardsStop(Request* request, uint64_t done) {
-  uint64_t limit = RunOf(request)->stopAfterCount;
-  if (limit != 0 && done >= limit) TestStop(request);
-}
-
 void NoteFolderMade(Request* request, const char* name) {
   ConsoleRun* run = RunOf(request);
   ++run->foldersMade;
   if (run->options->verbose) WritePathLine(request, name, std::strlen(name));
-  CountTowardsStop(request, run->foldersMade);
+  // A stop key pressed meanwhile stops the run before its next folder, even along a path.
+  if (stopPresses > 0) Stop(request);
 }
 
 void ListConsolePath(Request* request, const char* path, size_t length) {
   ConsoleRun* run = RunOf(request);
   ++run->pathsListed;
   WritePathLine(request, path, length);
-  CountTowardsStop(request, run->pathsListed);
 }
 
 // --dry-run: the run's walk, each folder asked of the plan; a failure the run would count
@@ -147,7 +126,6 @@ void PlanPathWalked(Request* request, const char* path, bool stopped) {
   ++run->fates[fate];
   ++run->pathsListed;
   WritePathLine(request, path, std::strlen(path), FateWord(fate));
-  CountTowardsStop(request, run->pathsListed);
 }
 
 // "N of M paths done, K folders made", or "N of M paths listed".
@@ -170,29 +148,11 @@ void PollConsole(Request* request) {
   ConsoleRun* run = RunOf(request);
   if (stopPresses > 0) Stop(request);
   DWORD now = os.GetTickCount();
-  if (run->stopAfterMilliseconds != 0 && now - run->startTick >= run->stopAfterMilliseconds)
-    TestStop(request);
   if (request->stop || !run->showProgress) return;
   if (!ProgressDue(run->startTick, run->progressDrawn, run->lastDrawTick, now)) return;
   run->progressDrawn = true;
   run->lastDrawTick = now;
   DrawProgress(run, request);
-}
-
-// "N" stops after N folders or paths, "Nms" after N milliseconds.
-void ReadTestStop(ConsoleRun* run) {
-  char value[32];
-  if (!ReadEnvironment(testStopVariable, value, sizeof value)) return;
-  uint64_t number = 0;
-  const char* c = value;
-  for (; *c >= '0' && *c <= '9'; ++c) number = number * 10 + static_cast<uint64_t>(*c - '0');
-  if (std::strcmp(c, "ms") == 0)
-    run->stopAfterMilliseconds = static_cast<DWORD>(number);
-  else if (*c == 0)
-    run->stopAfterCount = number;
-  if (ReadEnvironment(testKeysVariable, value, sizeof value) && value[0] >= '1' &&
-      value[0] <= '9' && value[1] == 0)
-    run->stopKeyPresses = value[0] - '0';
 }
 
 }  // namespace
@@ -227,7 +187,6 @@ void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
                         options->action == ActionDryRun);
   run->showProgress = !options->quiet && OutputIsConsole(StandardError) && !listsOnScreen;
   run->startTick = os.GetTickCount();
-  ReadTestStop(run);
 }
 
 void SetConsoleHooks(Request* request, ConsoleRun* run) {

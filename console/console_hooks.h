@@ -29,19 +29,11 @@ struct ConsoleRun {
   uint64_t pathsBefore;
   DWORD lastDrawTick;
   bool progressDrawn;
-  // The test hook: stop once this many folders are made or paths listed, or once this
-  // many milliseconds have passed; 0 for never.
-  uint64_t stopAfterCount;
-  DWORD stopAfterMilliseconds;
-  // And its stop through the stop keys' handler, pressed this many times; 0: at once.
-  int stopKeyPresses;
-  bool testStopMade;  // the hook stops once
   DWORD startTick;
 };
 
 // Sets up the run for the options: progress only where a console shows nothing else on
-// the same screen, and the test hook from DORVIK_TEST_STOP_AFTER ("N" or "Nms") with
-// DORVIK_TEST_STOP_KEYS (a digit: the stop is that many presses of a stop key).
+// the same screen.
 void StartRun(ConsoleRun* run, const ConsoleOptions* options);
 
 // Writes a name (of `length` bytes) and its line end to the stream, exactly as it is; when the stream's code

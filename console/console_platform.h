@@ -1,7 +1,8 @@
 // What the console program needs of its system beyond the Win32 calls of platform.h: its
-// two output streams, the stop keys, the system's message texts and the environment. One
-// implementation for Windows, one over POSIX for the Linux build; each also holds the
-// program's entry point, which hands the arguments to RunConsole as UTF-8 texts.
+// two output streams, the stop keys, the system's message texts and the environment. What
+// both systems do alike is in console_system.cpp; the rest has one implementation for
+// Windows and one over POSIX for the Linux build, each with the program's entry point,
+// which hands the arguments to RunConsole as UTF-8 texts.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,9 @@ enum OutputStream { StandardOutput, StandardError };
 
 // The line end of the system's text files.
 extern const char lineEnd[];
+
+// The system's handle of the stream.
+HANDLE HandleOf(OutputStream stream);
 
 // Whether the stream is a console, as against a file or a pipe.
 bool StreamIsConsole(OutputStream stream);
@@ -33,9 +37,6 @@ size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes,
 // false, the key ends the process at once with the exit status `endStatus`.
 void CatchStopKeys(bool (*onStop)(), int endStatus);
 
-// For the test hook: what the system does at one press of Ctrl+C, through the same handler.
-void PressStopKey();
-
 // The system's text for a Win32 error code, without its line end and final period, in
 // UTF-8; false when it has none.
 bool SystemMessage(DWORD code, char* text, size_t size);
@@ -47,3 +48,11 @@ bool ReadEnvironment(const char* name, char* text, size_t size);
 // as text, in `reason`; false when it can.
 bool ArgumentRefusal(const char* argument, char* reason, size_t size);
 
+
+// The program on its command line as the system hands it over (the program's name first):
+// what the entry point runs, in console/main.cpp for dorvik.exe, or in a test's program.
+#ifdef _WIN32
+int StartConsole(int argc, wchar_t** argv);
+#else
+int StartConsole(int argc, char** argv);
+#endif

@@ -18,24 +18,6 @@
 #include "text_buffers.h"
 #include "words.h"
 
-namespace {
-
-bool (*stopHandler)() = nullptr;
-int stopEndStatus = 0;
-
-HANDLE HandleOf(OutputStream stream) {
-  return os.GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
-// A later press ends the process at once, with the program's own status.
-BOOL WINAPI OnControlEvent(DWORD) {
-  if (stopHandler != nullptr && stopHandler()) return TRUE;
-  os.TerminateProcess(os.GetCurrentProcess(), static_cast<UINT>(stopEndStatus));
-  return TRUE;
-}
-
-}  // namespace
-
 const char lineEnd[] = "\n";
 
 bool StreamIsConsole(OutputStream stream) {
@@ -61,14 +43,6 @@ size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes,
   return length;
 }
 
-void CatchStopKeys(bool (*onStop)(), int endStatus) {
-  stopHandler = onStop;
-  stopEndStatus = endStatus;
-  os.SetConsoleCtrlHandler(OnControlEvent, TRUE);
-}
-
-void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
-
 // The platform's text ends in a period and CR LF, which a line of ours does not.
 bool SystemMessage(DWORD code, char* text, size_t size) {
   DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -76,11 +50,6 @@ bool SystemMessage(DWORD code, char* text, size_t size) {
   if (length < 3) return false;
   text[length - 3] = 0;
   return true;
-}
-
-bool ReadEnvironment(const char* name, char* text, size_t size) {
-  DWORD length = os.GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
-  return length > 0 && length < size;
 }
 
 // The bytes are checked where they stand.
@@ -92,18 +61,15 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
 }
 
 
-// Tests build these files into a program of their own, which runs RunConsole itself.
-#ifndef DORVIK_CONSOLE_IN_TESTS
 // The platform's drive C:, where full paths lie, is the folder DORVIK_POSIX_DRIVE_ROOT
 // names; without it there is none, and a full path is refused (access denied), so that a
 // test never touches the machine's root. A closed output is a write that fails, as on
 // Windows, never a signal that ends the program without its word.
-int main(int argc, char** argv) {
+int StartConsole(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   char root[4096];
   if (ReadEnvironment("DORVIK_POSIX_DRIVE_ROOT", root, sizeof root)) stand_in::SetDriveRoot(root);
   return RunConsole(argc - 1, argv + 1);
 }
-#endif
 
 #endif

@@ -27,13 +27,6 @@ TextFault argumentFaults[maxArguments];
 int argumentCount = 0;
 wchar_t wideText[wideBufferSize];
 
-bool (*stopHandler)() = nullptr;
-UINT stopEndStatus = 0;
-
-HANDLE HandleOf(OutputStream stream) {
-  return os.GetStdHandle(stream == StandardOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
 bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
   while (length > 0) {
     // At most half the buffer of bytes at a time, cut after a line end where it can be,
@@ -46,10 +39,10 @@ bool WriteToConsole(HANDLE handle, const char* text, size_t length) {
       if (cut > 1) taken = cut;
       while (taken > 1 && IsContinuationByte(text[taken])) --taken;
     }
-    int units = os.MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(taken), wideText,
-                                       static_cast<int>(wideBufferSize));
+    Conversion wide = Utf8ToUtf16(text, taken, wideText, wideBufferSize, ReplaceBadInput);
     DWORD written = 0;
-    if (units <= 0 || !os.WriteConsoleW(handle, wideText, static_cast<DWORD>(units), &written, nullptr))
+    if (wide.end != ConversionDone ||
+        !os.WriteConsoleW(handle, wideText, static_cast<DWORD>(wide.length), &written, nullptr))
       return false;
     text += taken;
     length -= taken;
@@ -66,15 +59,6 @@ bool WriteToFile(HANDLE handle, const char* text, size_t length) {
     length -= written;
   }
   return true;
-}
-
-// A later press ends the process at once, with the program's own status rather than the
-// system's for an interrupt.
-BOOL WINAPI OnControlEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (stopHandler != nullptr && stopHandler()) return TRUE;
-  os.TerminateProcess(os.GetCurrentProcess(), stopEndStatus);
-  return TRUE;
 }
 
 void TrimMessage(char* text) {
@@ -102,9 +86,8 @@ int ArgumentIndex(const char* argument) {
 // An argument that cannot be read exactly is still shown in its refusal: each lone half
 // of a pair as U+FFFD there.
 void ShowUnreadable(const wchar_t* argument, char* bytes, size_t size) {
-  int length = os.WideCharToMultiByte(CP_UTF8, 0, argument, -1, bytes, static_cast<int>(size),
-                                      nullptr, nullptr);
-  if (length <= 0) bytes[0] = 0;
+  if (Utf16ToUtf8(argument, Utf16Count(argument), bytes, size, ReplaceBadInput).end != ConversionDone)
+    bytes[0] = 0;
 }
 
 }  // namespace
@@ -140,9 +123,9 @@ UINT OutputCodePage() {
 size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes, size_t size) {
   wchar_t units[3];
   wchar_t back[3];
-  int count = os.MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, static_cast<int>(length),
-                                     units, 3);
-  if (count <= 0) return 0;
+  Conversion wide = Utf8ToUtf16(text, length, units, 3, RefuseBadInput);
+  if (wide.end != ConversionDone || wide.length == 0) return 0;
+  int count = static_cast<int>(wide.length);
   BOOL replaced = FALSE;
   bool utf8 = page == CP_UTF8;
   int written = os.WideCharToMultiByte(page, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, units, count, bytes,
@@ -154,30 +137,17 @@ size_t EncodeInCodePage(UINT page, const char* text, size_t length, char* bytes,
   return static_cast<size_t>(written);
 }
 
-void CatchStopKeys(bool (*onStop)(), int endStatus) {
-  stopHandler = onStop;
-  stopEndStatus = static_cast<UINT>(endStatus);
-  os.SetConsoleCtrlHandler(OnControlEvent, TRUE);
-}
-
-void PressStopKey() { OnControlEvent(CTRL_C_EVENT); }
-
 bool SystemMessage(DWORD code, char* text, size_t size) {
   char ansi[512];
   DWORD length = os.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, code, 0, ansi, sizeof ansi, nullptr);
   if (length == 0) return false;
   int units = os.MultiByteToWideChar(CP_ACP, 0, ansi, -1, wideText, static_cast<int>(wideBufferSize));
-  if (units <= 0 || os.WideCharToMultiByte(CP_UTF8, 0, wideText, -1, text, static_cast<int>(size),
-                                           nullptr, nullptr) <= 0)
+  if (units <= 0 ||
+      Utf16ToUtf8(wideText, Utf16Count(wideText), text, size, ReplaceBadInput).end != ConversionDone)
     return false;
   TrimMessage(text);
   return text[0] != 0;
-}
-
-bool ReadEnvironment(const char* name, char* text, size_t size) {
-  DWORD length = os.GetEnvironmentVariableA(name, text, static_cast<DWORD>(size));
-  return length > 0 && length < size;
 }
 
 bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
@@ -187,11 +157,9 @@ bool ArgumentRefusal(const char* argument, char* reason, size_t size) {
   return true;
 }
 
-// Tests build these files into a program of their own, which runs RunConsole itself.
-#ifndef DORVIK_CONSOLE_IN_TESTS
 // An argument that cannot be read exactly is still handed on, so that the options are
 // read as usual; as a text it is refused with the others.
-extern "C" int wmain(int argc, wchar_t** argv) {
+int StartConsole(int argc, wchar_t** argv) {
   size_t used = 0;
   for (int i = 1; i < argc && static_cast<size_t>(argumentCount) < maxArguments; ++i) {
     char* bytes = argumentBytes + used;
@@ -204,4 +172,3 @@ extern "C" int wmain(int argc, wchar_t** argv) {
   }
   return RunConsole(argumentCount, arguments);
 }
-#endif

@@ -35,6 +35,7 @@ BaseFolder drive;  // another drive's current folder
 WCHAR fullPath[longPathUnits + longPrefixUnits];
 char readScratch[3 * longPathUnits + 8];
 const char* lastReason = nullptr;
+DWORD currentFault = ERROR_PATH_NOT_FOUND;  // why the current folder was not had, last time
 
 bool IsSeparator(WCHAR unit) { return unit == '\\' || unit == '/'; }
 bool IsSeparatorByte(char c) { return c == '\\' || c == '/'; }
@@ -83,6 +84,8 @@ bool SetBase(BaseFolder* base, const WCHAR* path, size_t length) {
 bool LoadCurrentFolder() {
   WCHAR* units = fullPath;  // free until the full path is built on it
   DWORD length = os.GetCurrentDirectoryW(longPathUnits, units);
+  currentFault = length == 0 ? os.GetLastError() : ERROR_FILENAME_EXCED_RANGE;
+  if (currentFault == ERROR_SUCCESS) currentFault = ERROR_PATH_NOT_FOUND;
   return length != 0 && length < longPathUnits && SetBase(&current, units, length);
 }
 
@@ -292,7 +295,7 @@ DWORD BuildFullPath(const char* path, FolderPath* folder) {
   switch (kind) {
     case StartRelative:
     case StartRooted:
-      if (current.length == 0) return ERROR_PATH_NOT_FOUND;
+      if (current.length == 0) return currentFault;  // the system's own cause
       StartFrom(&built, &current, kind == StartRooted);
       rest += kind == StartRooted ? 1 : 0;
       break;

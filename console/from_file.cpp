@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console.h"
 #include "console_platform.h"
+#include "exit_status.h"
 #include "line_file.h"
 #include "named_files.h"
 #include "numbers.h"
@@ -231,7 +231,7 @@ void CloseTextFile(TextFile* file) {
 bool OpenFromFile(const char* name) { return OpenTextFile(&from, name, true); }
 
 int CheckFromFile(bool upper, bool capital, uint64_t* total) {
-  static WorkText work;  // 272 bytes: one text at a time
+  static WorkText work;  // 1,048 bytes in the console's engine: one text at a time
   int status = exitDone;
   for (;;) {
     LineRead read = NextTextLine(&from);

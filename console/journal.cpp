@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console.h"
 #include "console_platform.h"
+#include "exit_status.h"
 #include "folders.h"
 #include "line_file.h"
 #include "named_files.h"
@@ -182,14 +182,12 @@ int OpenJournal(const char* name) {
     return Refuse("a journal is a file, not standard output");
   // The run's folder, which undo takes as the place below which it follows no link. The
   // POSIX build names a folder outside its drive by its POSIX path, no full path of ours.
-  size_t length = ReadFullPath(".", journal.full, sizeof journal.full);
-#ifdef _WIN32
-  if (length == 0) {
+  if (ReadFullPath(".", journal.full, sizeof journal.full) == 0) {
     WriteJournalFailure("cannot write the journal", os.GetLastError());
     return exitFailures;
   }
-#else
-  if (length == 0 || journal.full[0] == '/')
+#ifndef _WIN32
+  if (journal.full[0] == '/')
     return Refuse("this build has no drive for full paths (DORVIK_POSIX_DRIVE_ROOT names none)");
 #endif
   int status = OpenFile();

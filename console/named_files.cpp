@@ -1,6 +1,9 @@
 #include "named_files.h"
 
+#include <cstring>
+
 #include "os_calls.h"
+#include "utf8.h"
 
 #ifdef _WIN32
 // On Windows the names, texts of the program in UTF-8, go to the wide calls.
@@ -8,8 +11,10 @@ namespace {
 
 WCHAR wideName[32768];
 
+// A name too long for the system comes out empty, which no call takes.
 const WCHAR* Wide(const char* name) {
-  if (os.MultiByteToWideChar(CP_UTF8, 0, name, -1, wideName, 32768) <= 0) wideName[0] = 0;
+  if (Utf8ToUtf16(name, std::strlen(name), wideName, 32768, ReplaceBadInput).end != ConversionDone)
+    wideName[0] = 0;
   return wideName;
 }
 

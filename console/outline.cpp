@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console.h"
 #include "create_path.h"
+#include "exit_status.h"
 #include "folders.h"
 #include "from_file.h"
 #include "language.h"

@@ -11,33 +11,23 @@ TextFault Fault(TextReading reading, uint32_t code) { return TextFault{reading, 
 
 }  // namespace
 
+// A fault is the first in the text's order: a lone half, the character 0, or the end of
+// the room.
 TextFault ReadUtf16Text(const WCHAR* units, size_t count, char* text, size_t size) {
-  size_t used = 0;
-  for (size_t i = 0; i < count; ++i) {
-    uint32_t point = units[i];
-    if (IsHighSurrogate(point) && i + 1 < count && IsLowSurrogate(units[i + 1]))
-      point = JoinSurrogates(point, units[++i]);
-    else if (IsHighSurrogate(point) || IsLowSurrogate(point))
-      return Fault(TextLoneSurrogate, point);
-    if (point == 0) return Fault(TextHasZero, 0);
-    char bytes[4];
-    size_t length = EncodeUtf8(point, bytes);
-    if (used + length >= size) return Fault(TextDoesNotFit, 0);
-    std::memcpy(text + used, bytes, length);
-    used += length;
-  }
-  text[used] = 0;
+  size_t zero = 0;
+  while (zero < count && units[zero] != 0) ++zero;
+  Conversion conversion = Utf16ToUtf8(units, zero, text, size, RefuseBadInput);
+  if (conversion.end == ConversionRefused) return Fault(TextLoneSurrogate, conversion.bad);
+  if (conversion.end == ConversionNoRoom) return Fault(TextDoesNotFit, 0);
+  if (zero < count) return Fault(TextHasZero, 0);
   return Fault(TextRead, 0);
 }
 
 TextFault CheckUtf8Text(const char* bytes, size_t length) {
-  uint32_t point;
-  for (size_t at = 0; at < length;) {
-    size_t taken = DecodeUtf8(bytes + at, length - at, &point);
-    if (taken == 0) return Fault(TextNotUtf8, static_cast<unsigned char>(bytes[at]));
-    if (point == 0) return Fault(TextHasZero, 0);
-    at += taken;
-  }
+  size_t wellFormed = WellFormedUtf8Prefix(bytes, length);
+  const void* zero = std::memchr(bytes, 0, wellFormed);
+  if (zero != nullptr) return Fault(TextHasZero, 0);
+  if (wellFormed < length) return Fault(TextNotUtf8, static_cast<unsigned char>(bytes[wellFormed]));
   return Fault(TextRead, 0);
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "console.h"
 #include "console_hooks.h"
 #include "console_platform.h"
 #include "create_path.h"
+#include "exit_status.h"
 #include "folder_names.h"
 #include "folders.h"
 #include "journal.h"

@@ -17,120 +17,44 @@ Function FindOnce(Function* found, const char* library, const char* name) {
   return *found;
 }
 
-LONG WINAPI LateRegOpenKeyExA(HKEY root, LPCSTR path, DWORD options, REGSAM access, PHKEY result) {
-  static decltype(OsCalls::RegOpenKeyExA) found = nullptr;
-  return FindOnce(&found, "advapi32.dll", "RegOpenKeyExA")(root, path, options, access, result);
-}
+const char USER32[] = "user32.dll";
+const char ADVAPI32[] = "advapi32.dll";
 
-LONG WINAPI LateRegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type,
-                                 LPBYTE data, LPDWORD size) {
-  static decltype(OsCalls::RegQueryValueExA) found = nullptr;
-  return FindOnce(&found, "advapi32.dll", "RegQueryValueExA")(key, name, reserved, type, data, size);
-}
+// The default of an entry, and for a late-bound one the function that finds it first.
+#define DORVIK_LATE_BOUND(library, result, name, parameters, arguments)        \
+  result WINAPI Late##name parameters {                                        \
+    static decltype(OsCalls::name) found = nullptr;                            \
+    return FindOnce(&found, library, #name) arguments;                         \
+  }
+#define DORVIK_LATE_KERNEL32(result, name, parameters, arguments)
+#define DORVIK_LATE_USER32(result, name, parameters, arguments) \
+  DORVIK_LATE_BOUND(USER32, result, name, parameters, arguments)
+#define DORVIK_LATE_ADVAPI32(result, name, parameters, arguments) \
+  DORVIK_LATE_BOUND(ADVAPI32, result, name, parameters, arguments)
+#define DORVIK_LATE(library, result, name, parameters, arguments, failure) \
+  DORVIK_LATE_##library(result, name, parameters, arguments)
+DORVIK_OS_CALLS(DORVIK_LATE)
 
-LONG WINAPI LateRegCloseKey(HKEY key) {
-  static decltype(OsCalls::RegCloseKey) found = nullptr;
-  return FindOnce(&found, "advapi32.dll", "RegCloseKey")(key);
-}
-
-BOOL WINAPI LateOemToCharA(LPCSTR source, LPSTR destination) {
-  static decltype(OsCalls::OemToCharA) found = nullptr;
-  return FindOnce(&found, "user32.dll", "OemToCharA")(source, destination);
-}
-
-BOOL WINAPI LateCharToOemA(LPCSTR source, LPSTR destination) {
-  static decltype(OsCalls::CharToOemA) found = nullptr;
-  return FindOnce(&found, "user32.dll", "CharToOemA")(source, destination);
-}
-
-LPSTR WINAPI LateCharUpperA(LPSTR textOrChar) {
-  static decltype(OsCalls::CharUpperA) found = nullptr;
-  return FindOnce(&found, "user32.dll", "CharUpperA")(textOrChar);
-}
-
-LPSTR WINAPI LateCharLowerA(LPSTR textOrChar) {
-  static decltype(OsCalls::CharLowerA) found = nullptr;
-  return FindOnce(&found, "user32.dll", "CharLowerA")(textOrChar);
-}
-
-LPWSTR WINAPI LateCharUpperW(LPWSTR textOrChar) {
-  static decltype(OsCalls::CharUpperW) found = nullptr;
-  return FindOnce(&found, "user32.dll", "CharUpperW")(textOrChar);
-}
-
-LPWSTR WINAPI LateCharLowerW(LPWSTR textOrChar) {
-  static decltype(OsCalls::CharLowerW) found = nullptr;
-  return FindOnce(&found, "user32.dll", "CharLowerW")(textOrChar);
-}
-
+#define DORVIK_DEFAULT_KERNEL32(name) name
+#define DORVIK_DEFAULT_USER32(name) Late##name
+#define DORVIK_DEFAULT_ADVAPI32(name) Late##name
+#define DORVIK_DEFAULT(library, result, name, parameters, arguments, failure) \
+  DORVIK_DEFAULT_##library(name),
 #else
 // The stand-in's functions are there from the start.
-constexpr auto LateRegOpenKeyExA = RegOpenKeyExA;
-constexpr auto LateRegQueryValueExA = RegQueryValueExA;
-constexpr auto LateRegCloseKey = RegCloseKey;
-constexpr auto LateOemToCharA = OemToCharA;
-constexpr auto LateCharToOemA = CharToOemA;
-constexpr auto LateCharUpperA = CharUpperA;
-constexpr auto LateCharLowerA = CharLowerA;
-constexpr auto LateCharUpperW = CharUpperW;
-constexpr auto LateCharLowerW = CharLowerW;
+#define DORVIK_DEFAULT(library, result, name, parameters, arguments, failure) name,
 #endif
 
-const OsCalls systemCalls = {
-    CreateDirectoryA,
-    GetFileAttributesA,
-    RemoveDirectoryA,
-    GetFullPathNameA,
-    GetTempPathA,
-    CreateFileA,
-    ReadFile,
-    SetFilePointer,
-    CloseHandle,
-    CreateDirectoryW,
-    GetFileAttributesW,
-    GetCurrentDirectoryW,
-    GetLastError,
-    SetLastError,
-    FormatMessageA,
-    LateRegOpenKeyExA,
-    LateRegQueryValueExA,
-    LateRegCloseKey,
-    LateOemToCharA,
-    LateCharToOemA,
-    LateCharUpperA,
-    LateCharLowerA,
-    LateCharUpperW,
-    LateCharLowerW,
-    GetACP,
-    GetOEMCP,
-    MultiByteToWideChar,
-    CompareStringOrdinal,
-    GetStdHandle,
-    WriteConsoleInputA,
-    GetNumberOfConsoleInputEvents,
-    PeekConsoleInputA,
-    ReadConsoleInputA,
-    GetConsoleMode,
-    GetConsoleScreenBufferInfo,
-    GetConsoleOutputCP,
-    WriteFile,
-    SetConsoleCtrlHandler,
-#ifdef _WIN32
-    WriteConsoleW,
-    WideCharToMultiByte,
-    CreateFileW,
-    GetFullPathNameW,
-    RemoveDirectoryW,
-    GetEnvironmentVariableW,
-#endif
-    GetEnvironmentVariableA,
-    GetCurrentProcess,
-    TerminateProcess,
-    GetTickCount,
-};
+const OsCalls systemCalls = {DORVIK_OS_CALLS(DORVIK_DEFAULT)};
 
 }  // namespace
 
 OsCalls os = systemCalls;
 
 void RestoreOsCalls() { os = systemCalls; }
+
+const char* const osCallNames[osCallCount] = {
+#define DORVIK_NAME(library, result, name, parameters, arguments, failure) #name,
+    DORVIK_OS_CALLS(DORVIK_NAME)
+#undef DORVIK_NAME
+};

@@ -198,7 +198,6 @@ LPSTR WINAPI CharLowerA(LPSTR textOrChar);
 // Unicode's simple case mapping, unit by unit (half of a surrogate pair stays as it is).
 LPWSTR WINAPI CharUpperW(LPWSTR textOrChar);
 LPWSTR WINAPI CharLowerW(LPWSTR textOrChar);
-UINT WINAPI GetACP();
 UINT WINAPI GetOEMCP();
 // CP_OEMCP and CP_ACP only, no flags; a `wideLength` of 0 asks for the units needed.
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR wide,

@@ -10,6 +10,7 @@
 #include "host_platform.h"
 #include "keys.h"
 #include "sandbox.h"
+#include "utf8.h"
 
 namespace testhost {
 
@@ -51,11 +52,9 @@ std::wstring FromOem(const std::string& text) {
 
 std::string TerminalText(const std::string& text) {
   std::wstring wide = FromOem(text);
-  int length = static_cast<int>(wide.size());
-  if (length == 0) return text;
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(std::max(size, 0)), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, out.data(), size, nullptr, nullptr);
+  if (wide.empty()) return text;
+  std::string out(3 * wide.size() + 1, '\0');
+  out.resize(Utf16ToUtf8(wide.data(), wide.size(), out.data(), out.size(), ReplaceBadInput).length);
   return out;
 }
 

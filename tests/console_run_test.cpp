@@ -64,6 +64,7 @@ struct Report {
 };
 
 std::vector<std::string> notes;  // the child's
+std::string watchedEntry;        // its calls are noted at the end of the run
 
 void Note(const std::string& note) { notes.push_back(note); }
 
@@ -120,6 +121,7 @@ Report ReadReport(const std::string& path) {
   std::vector<const char*> texts;
   for (const std::string& argument : arguments) texts.push_back(argument.c_str());
   int status = RunConsole(static_cast<int>(texts.size()), texts.data());
+  if (!watchedEntry.empty()) Note(std::to_string(os_doubles::CallsOf(watchedEntry.c_str())));
   WriteReport(std::getenv(reportVariable), status);
   std::fflush(nullptr);
   std::_Exit(0);
@@ -525,12 +527,153 @@ TEST_F(ConsoleRunTest, FailureLinesStandInOrderWithTheFoldersMade) {
             report.Interleaved());
 }
 
+// Ctrl+C as the third line goes out; on a console each line goes out by itself.
+OsCalls beforeThePress;
+int linesOut = 0;
+void PressAtTheThirdLine() {
+  if (++linesOut == 3 && os_doubles::ControlHandler() != nullptr)
+    os_doubles::ControlHandler()(CTRL_C_EVENT);
+}
+#ifdef _WIN32
+BOOL WINAPI WriteAndPress(HANDLE output, const VOID* text, DWORD count, LPDWORD written, LPVOID reserved) {
+  BOOL done = beforeThePress.WriteConsoleW(output, text, count, written, reserved);
+  PressAtTheThirdLine();
+  return done;
+}
+#else
+BOOL WINAPI WriteAndPress(HANDLE handle, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+  BOOL done = beforeThePress.WriteFile(handle, data, size, written, overlapped);
+  if (handle == os.GetStdHandle(STD_OUTPUT_HANDLE)) PressAtTheThirdLine();
+  return done;
+}
+#endif
+
 TEST_F(ConsoleRunTest, NothingIsListedAfterAStop) {
-  Report report = RunProgram({"--list", "x{1-9}"},
-                             [] { os_doubles::UseEnvironment({{"DORVIK_TEST_STOP_AFTER", "3"}}); });
+  Report report = RunProgram({"--list", "x{1-9}"}, [] {
+    os_doubles::UseConsoleOutput(true, false);
+    os_doubles::UseFakeClock(0, 100);  // the keys are looked at before every path
+    beforeThePress = os;
+#ifdef _WIN32
+    os.WriteConsoleW = WriteAndPress;
+#else
+    os.WriteFile = WriteAndPress;
+#endif
+  });
   EXPECT_EQ(130, report.status);
   EXPECT_EQ(Lines({"x1", "x2", "x3"}), report.Written(1));
   EXPECT_EQ(Lines({"dorvik: stopped; 3 paths listed"}), report.Written(2));
+}
+
+
+// ---- every entry of the table that the program calls, failed ----------------------------
+
+// What a run finds in its folder before it starts.
+enum Prepared { Nothing, AFolder, ATextsFile, AJournal };
+
+void Prepare(Prepared prepared) {
+#ifndef _WIN32
+  stand_in::SetDriveRoot(fs::current_path().string());  // where full paths lie
+  const std::string here = "C:";
+#else
+  const std::string here = fs::current_path().string();
+#endif
+  if (prepared == AFolder) fs::create_directories("a");
+  if (prepared == ATextsFile) std::ofstream("t.txt", std::ios::binary) << "a" << lineEnd << "b" << lineEnd;
+  if (prepared == AJournal) {
+    fs::create_directories("u/v");
+    std::ofstream("j.txt", std::ios::binary)
+        << "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them"
+        << lineEnd << here << "\\u" << lineEnd << here << "\\u\\v" << lineEnd;
+  }
+}
+
+struct FailedCall {
+  const char* entry;
+  int nth;  // fails on this call, and on every later one when `fromThenOn`
+  bool fromThenOn;
+  DWORD code;
+  Prepared prepared;
+  std::vector<std::string> arguments;
+  int status;
+  std::string words;  // what standard error holds, among other lines
+  std::string tree;   // what is there at the end
+};
+
+// The program names what failed (the system's words for the code, when it has them), keeps
+// what it made, and ends with the status of what was left undone. Not here: the calls that
+// cannot fail (GetLastError, SetLastError, GetTickCount, GetCurrentProcess, the case
+// mappings), or whose failure is an answer (GetConsoleMode: not a console; GetStdHandle,
+// GetConsoleOutputCP, GetOEMCP, GetEnvironmentVariableA: none); TerminateProcess ends a
+// process that a second stop key has doomed.
+TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
+  const FailedCall cases[] = {
+      {"CreateDirectoryW", 2, false, ERROR_ACCESS_DENIED, Nothing, {"a", "b\\c"}, 1,
+       "dorvik: cannot create \"b\": Access denied (5)", "a/\n"},
+      {"GetFileAttributesW", 1, true, ERROR_ACCESS_DENIED, AFolder, {"--exist-ok", "a", "b"}, 1,
+       "dorvik: cannot create \"a\": File already exists (183)", "a/\nb/\n"},
+#ifdef _WIN32
+      {"CreateFileW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
+      {"RemoveDirectoryW", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
+       "\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
+      {"WideCharToMultiByte", 1, true, ERROR_INVALID_PARAMETER, Nothing, {"--list", "\xC3\xA9"}, 1,
+       "\" in the output's code page", ""},
+      {"MultiByteToWideChar", 1, true, ERROR_INVALID_PARAMETER, Nothing, {"b", "b"}, 1,
+       "dorvik: cannot create \"b\": error (183)", "b/\n"},
+#else
+      {"CreateFileA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
+      {"RemoveDirectoryA", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
+       "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
+#endif
+      {"GetCurrentDirectoryW", 1, true, ERROR_ACCESS_DENIED, Nothing, {"a"}, 1,
+       "dorvik: cannot create \"a\": Access denied (5)", ""},
+      // The journal's run line, then the folder's line, read as the folder is made.
+      {"GetCurrentDirectoryW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
+      {"GetCurrentDirectoryW", 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot create \"a\": Access denied (5)", "j.txt\n"},
+      {"GetFileAttributesW", 1, true, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
+       "\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
+      {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, ATextsFile, {"-f", "t.txt"}, 2,
+       "dorvik: cannot read \"t.txt\": Sharing violation (32); nothing was made", "t.txt\n"},
+      {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, AJournal, {"--undo", "j.txt"}, 2,
+       "dorvik: cannot read the journal \"j.txt\": Sharing violation (32); nothing was removed",
+       "j.txt\nu/\nu/v/\n"},
+      {"SetFilePointer", 1, true, ERROR_INVALID_HANDLE, ATextsFile, {"-f", "t.txt"}, 2,
+       "dorvik: cannot read again \"t.txt\": Invalid handle (6); nothing was made", "t.txt\n"},
+      {"SetFilePointer", 1, true, ERROR_INVALID_HANDLE, AJournal, {"--undo", "j.txt"}, 2,
+       "dorvik: cannot read the journal \"j.txt\": Invalid handle (6); nothing was removed",
+       "j.txt\nu/\nu/v/\n"},
+      {"GetTempPathA", 1, true, ERROR_ACCESS_DENIED, Nothing, {"-f", "-"}, 2,
+       "dorvik: cannot keep standard input in a temporary file: Access denied (5); nothing was made", ""},
+      {"WriteFile", 1, false, ERROR_DISK_FULL, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": ", "j.txt\n"},
+      {"FormatMessageA", 1, true, ERROR_ACCESS_DENIED, AFolder, {"a"}, 1,
+       "dorvik: cannot create \"a\": error (183)", "a/\n"},
+      // Not seen, and nothing lost: a journal's lines are written before it is closed, and
+      // without the stop keys' handler Ctrl+C ends the program as the system does.
+      {"CloseHandle", 1, true, ERROR_INVALID_HANDLE, Nothing, {"--journal", "j.txt", "a"}, 0, "",
+       "a/\nj.txt\n"},
+      {"SetConsoleCtrlHandler", 1, true, ERROR_ACCESS_DENIED, Nothing, {"a"}, 0, "", "a/\n"},
+  };
+  for (const FailedCall& c : cases) {
+    std::string about = std::string(c.entry) + " on call " + std::to_string(c.nth) +
+                        (c.fromThenOn ? " on" : "") + ", " + c.arguments.front();
+    SCOPED_TRACE(about);
+    Report report = RunProgram(c.arguments, [&c] {
+      Prepare(c.prepared);
+      ASSERT_TRUE(os_doubles::FailCall(c.entry, c.nth, c.code, c.fromThenOn));
+      watchedEntry = c.entry;
+    });
+    EXPECT_EQ(c.status, report.status);
+    EXPECT_NE(std::string::npos, report.Written(2).find(c.words)) << report.Written(2);
+    EXPECT_EQ(c.tree, report.tree);
+    // No ASSERT in the loop: a death test's child runs the loop up to its own case.
+    EXPECT_EQ(1u, report.notes.size());
+    if (!report.notes.empty()) EXPECT_GE(std::stoi(report.notes[0]), c.nth) << "the failing call was made";
+  }
+  EXPECT_FALSE(os_doubles::FailCall("GetACP", 1, 0)) << "no entry of that name";
 }
 
 void WriteBytes(const std::string& name, const std::string& bytes) {

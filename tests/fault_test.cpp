@@ -187,6 +187,45 @@ TEST_F(FaultTest, AnInjectedFailureInTheMiddleIsReportedOnceWithItsCode) {
   }
 }
 
+// Each call the request makes, failed by name. A folder that cannot be made is reported
+// with the code and the rest go on; a failed look at the keys misses an Esc, and one in
+// the refresh leaves the cursor where it was; either way every folder is made and the
+// panels are read again.
+TEST_F(FaultTest, EachCallOfTheRequestMayFail) {
+  struct Case {
+    const char* entry;
+    int nth;
+    bool fromThenOn;
+    bool escapeWaiting;
+    Failures failures;
+  };
+  const Case cases[] = {
+      {"CreateDirectoryA", 2, false, false, {{"b", 5}}},
+      {"MultiByteToWideChar", 1, true, false, {}},
+      {"CompareStringOrdinal", 1, true, false, {}},
+      {"GetStdHandle", 1, true, true, {}},
+      {"GetNumberOfConsoleInputEvents", 1, true, true, {}},
+      {"PeekConsoleInputA", 1, true, true, {}},
+      {"ReadConsoleInputA", 1, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    os_doubles::Reset();
+    os_doubles::UseConsoleInput();
+    if (c.escapeWaiting) os_doubles::ConsoleInput().push_back(KeyEvent(VK_ESCAPE));
+    ASSERT_TRUE(os_doubles::FailCall(c.entry, c.nth, ERROR_ACCESS_DENIED, c.fromThenOn));
+    const std::string run = std::string(c.entry) + "_";
+    Failures failures = c.failures;
+    std::vector<std::string> added;
+    for (const char* name : {"a", "b", "c"})
+      if (c.failures.empty() || c.failures[0].first != name) added.push_back(run + name);
+    for (auto& failure : failures) failure.first = run + failure.first;
+    EXPECT_EQ(failures, Request(run + "a;" + run + "b;" + run + "c", added));
+    EXPECT_GE(os_doubles::CallsOf(c.entry), c.nth) << "the failing call was made";
+    for (const std::string& line : host.trace) EXPECT_FALSE(fake_trace::IsModuleMessage(line) && c.failures.empty()) << line;
+  }
+}
+
 TEST_F(FaultTest, AFullDiskFailsEveryCallFromThenOn) {
   os_doubles::FailCreateDirectory(3, ERROR_DISK_FULL, true);
   Failures expected;

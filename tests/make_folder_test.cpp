@@ -289,6 +289,24 @@ TEST(OpenPlugin, APluginPanelGetsTheFourKeysAndNothingElse) {
   }
 }
 
+// A key the console input does not take is lost, as the host would lose one: the others
+// are queued all the same, and nothing else is done.
+TEST(OpenPlugin, AKeyTheConsoleInputRefusesIsLeftOut) {
+  FakeHost host;
+  host.Install();
+  host.pluginPanel = true;
+  os_doubles::Reset();
+  os_doubles::UseConsoleInput();
+  ASSERT_TRUE(os_doubles::FailCall("WriteConsoleInputA", 2, ERROR_INVALID_HANDLE));
+  EXPECT_EQ(noPanelHandle, OpenPlugin(0, 0));
+  EXPECT_EQ(Trace{panelInfo}, host.trace);
+  EXPECT_EQ(4, os_doubles::CallsOf("WriteConsoleInputA"));
+  std::vector<WORD> codes;
+  for (const INPUT_RECORD& event : os_doubles::ConsoleInput()) codes.push_back(event.Event.KeyEvent.wVirtualKeyCode);
+  os_doubles::Reset();
+  EXPECT_EQ((std::vector<WORD>{0xBE, 0xBE, 0x1B}), codes);
+}
+
 }  // namespace
 
 namespace cursor {

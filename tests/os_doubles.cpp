@@ -58,7 +58,21 @@ struct FileInput {
   void (*observer)(int call) = nullptr;
 };
 
+// An entry set to fail by name, and the function it held.
+struct FailingEntry {
+  int nth = 0;
+  DWORD code = 0;
+  bool fromThenOn = false;
+  int calls = 0;
+};
+
+struct FailingCalls {
+  FailingEntry entries[osCallCount];
+  OsCalls beneath = {};
+};
+
 struct Doubles {
+  FailingCalls failing;
   CreateDirectoryDouble createDirectory;
   FileInput input;
   FakeClock clock;
@@ -71,6 +85,49 @@ struct Doubles {
 Doubles& State() {
   static Doubles state;
   return state;
+}
+
+// ---- any entry, failed by name -------------------------------------------------------
+
+bool EntryFails(OsCallNumber number, DWORD* code) {
+  FailingEntry& entry = State().failing.entries[number];
+  int call = ++entry.calls;
+  *code = entry.code;
+  return call == entry.nth || (entry.fromThenOn && call > entry.nth);
+}
+
+#define DORVIK_FAILING(library, result, name, parameters, arguments, failure) \
+  result WINAPI Failing##name parameters {                                     \
+    const OsCalls& beneath = State().failing.beneath;                          \
+    DWORD code = 0;                                                            \
+    if (EntryFails(osCall##name, &code)) {                                     \
+      beneath.SetLastError(code);                                              \
+      return failure;                                                          \
+    }                                                                          \
+    return beneath.name arguments;                                             \
+  }
+DORVIK_OS_CALLS(DORVIK_FAILING)
+#undef DORVIK_FAILING
+
+// Puts the failing function in the entry's place, over what it holds; false for none.
+bool InstallFailing(OsCallNumber number) {
+  OsCalls& beneath = State().failing.beneath;
+#define DORVIK_INSTALL(library, result, name, parameters, arguments, failure) \
+  if (number == osCall##name) {                                                \
+    if (os.name != Failing##name) beneath.name = os.name;                      \
+    if (os.SetLastError != FailingSetLastError) beneath.SetLastError = os.SetLastError; \
+    os.name = Failing##name;                                                   \
+    return true;                                                               \
+  }
+  DORVIK_OS_CALLS(DORVIK_INSTALL)
+#undef DORVIK_INSTALL
+  return false;
+}
+
+int NumberOf(const char* name) {
+  for (int number = 0; number < osCallCount; ++number)
+    if (std::strcmp(osCallNames[number], name) == 0) return number;
+  return -1;
 }
 
 // ---- CreateDirectoryA ---------------------------------------------------------------
@@ -96,16 +153,14 @@ BOOL WINAPI DoubleCreateDirectory(LPCSTR name, LPSECURITY_ATTRIBUTES security) {
 
 // The wide call (the console program's) counts and fails with the narrow one; its names
 // are recorded in UTF-8, in the long form of their full path.
-std::string Utf8Of(LPCWSTR name) {
-  std::string text;
-  for (size_t i = 0; name[i] != 0; ++i) {
-    uint32_t point = name[i];
-    if (IsHighSurrogate(point) && name[i + 1] != 0) point = JoinSurrogates(point, name[++i]);
-    char bytes[4];
-    text.append(bytes, EncodeUtf8(point, bytes));
-  }
-  return text;
+std::string Utf8Of(LPCWSTR text, size_t count, BadInput bad) {
+  std::string bytes(3 * count + 1, '\0');
+  bytes.resize(Utf16ToUtf8(text, count, &bytes[0], bytes.size(), bad).length);
+  return bytes;
 }
+
+// A lone half of a pair is kept, so that a name is recorded as it came.
+std::string Utf8Of(LPCWSTR name) { return Utf8Of(name, Utf16Count(name), KeepBadInput); }
 
 BOOL WINAPI DoubleCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
   CreateDirectoryDouble& state = State().createDirectory;
@@ -276,12 +331,6 @@ BOOL WINAPI StreamWriteFile(HANDLE handle, LPCVOID data, DWORD size, LPDWORD wri
 }
 
 #ifdef _WIN32
-std::string Utf8Of(const wchar_t* text, DWORD count) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(count), &bytes[0], size, nullptr, nullptr);
-  return bytes;
-}
 
 BOOL WINAPI StreamWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPDWORD written,
                                LPVOID) {
@@ -290,7 +339,7 @@ BOOL WINAPI StreamWriteConsole(HANDLE handle, const VOID* text, DWORD count, LPD
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (!KeepWrite(handle, true, Utf8Of(static_cast<const wchar_t*>(text), count))) return FALSE;
+  if (!KeepWrite(handle, true, Utf8Of(static_cast<const wchar_t*>(text), count, ReplaceBadInput))) return FALSE;
   if (written) *written = count;
   return TRUE;
 }
@@ -317,6 +366,18 @@ DWORD WINAPI DoubleEnvironment(LPCSTR name, LPSTR buffer, DWORD size) {
 }
 
 }  // namespace
+
+bool FailCall(const char* name, int nth, DWORD code, bool fromThenOn) {
+  int number = NumberOf(name);
+  if (number < 0) return false;
+  State().failing.entries[number] = FailingEntry{nth, code, fromThenOn, 0};
+  return InstallFailing(static_cast<OsCallNumber>(number));
+}
+
+int CallsOf(const char* name) {
+  int number = NumberOf(name);
+  return number < 0 ? 0 : State().failing.entries[number].calls;
+}
 
 void FailCreateDirectory(int nth, DWORD code, bool fromThenOn) {
   CreateDirectoryDouble& state = State().createDirectory;

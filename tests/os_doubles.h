@@ -1,8 +1,8 @@
 // Test doubles of the system calls, put into the `os` table so that they work alike in
-// both builds (the win32 tests run the same under Wine): a CreateDirectoryA (and W) that fails on
-// purpose, records names instead of making them or lets an observer see every call; a
-// fake clock; a console input queue; console output that fails on purpose; standard
-// input as a pipe, and reads of files that fail on purpose.
+// both builds (the win32 tests run the same under Wine): any entry failed by name; a
+// CreateDirectoryA (and W) that fails on purpose, records names instead of making them or
+// lets an observer see every call; a fake clock; a console input queue; console output
+// that fails on purpose; standard input as a pipe, and reads of files that fail on purpose.
 #pragma once
 
 #include <string>
@@ -12,6 +12,15 @@
 #include "platform.h"
 
 namespace os_doubles {
+
+// The entry of the table named `name` (as osCallNames gives it) fails with `code` on its
+// `nth` call (1-based, counted from now) and, with `fromThenOn`, on every later one; the
+// other calls go to what the entry held when this was said, so it goes over any other
+// double. A call fails as the system's does: it returns its failure value, and the code
+// is the last error (or the result, for the registry's). False for a name not in the table.
+bool FailCall(const char* name, int nth, DWORD code, bool fromThenOn = false);
+// The calls of the entry since it was set to fail.
+int CallsOf(const char* name);
 
 // The call numbered `nth` (1-based, counted from the last Reset) fails with `code`; with
 // `fromThenOn`, every later call too.

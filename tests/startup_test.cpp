@@ -10,6 +10,7 @@
 #include "fake_host.h"
 #include "host_services.h"
 #include "os_calls.h"
+#include "os_doubles.h"
 #include "startup.h"
 #include "test_registry.h"
 
@@ -172,6 +173,35 @@ TEST_F(StartupTest, AQueryThatFailsReadsAsOffWhateverItWrote) {
   RestoreOsCalls();
   EXPECT_EQ(0u, createUppercase);
   EXPECT_EQ(0u, createCapitalized);
+}
+
+// Each registry call failed by name: a setting it cannot read is off, the other is read
+// as it stands; a key that cannot be closed changes nothing. The module has nowhere to
+// say so at start-up, before any dialog.
+TEST_F(StartupTest, EachRegistryCallMayFail) {
+  struct Case {
+    const char* entry;
+    int nth;
+    uint32_t upper;
+    uint32_t capital;
+  };
+  const Case cases[] = {
+      {"RegOpenKeyExA", 1, 0, 1},    {"RegOpenKeyExA", 2, 1, 0},
+      {"RegQueryValueExA", 1, 0, 1}, {"RegQueryValueExA", 2, 1, 0},
+      {"RegCloseKey", 1, 1, 1},
+  };
+  SetTestDword(base + "\\F\\System", "CreateUppercaseFolders", 1);
+  SetTestDword(base + "\\F\\Plugins\\Dorvik", "CreateCapitalizedFolders", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " on call " + std::to_string(c.nth));
+    os_doubles::Reset();
+    ASSERT_TRUE(os_doubles::FailCall(c.entry, c.nth, ERROR_ACCESS_DENIED));
+    Start(base + "\\F\\Plugins");
+    EXPECT_EQ(2, os_doubles::CallsOf(c.entry));
+    os_doubles::Reset();
+    EXPECT_EQ(c.upper, createUppercase);
+    EXPECT_EQ(c.capital, createCapitalized);
+  }
 }
 
 TEST_F(StartupTest, GetPluginInfoWritesItsFieldsAndNoOtherByte) {

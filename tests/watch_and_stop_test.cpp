@@ -255,6 +255,30 @@ TEST_F(WatchAndStopTest, APathOfSixtyCharactersIsShownWhole) {
   }
 }
 
+// A console window the system cannot measure is taken for none: the progress keeps its
+// full width, where a narrow window would have shortened the path.
+TEST_F(WatchAndStopTest, AWindowThatCannotBeMeasuredLeavesTheProgressWhole) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "measure fails" : "40 columns");
+    ScratchFolder fresh;
+    host.trace.clear();
+    Arm(0);
+    os_doubles::UseConsoleColumns(40);
+    if (fails) ASSERT_TRUE(os_doubles::FailCall("GetConsoleScreenBufferInfo", 1, ERROR_INVALID_HANDLE, true));
+    const std::string stem(58, 'p');
+    Run(stem + "{00-19}");
+    auto progress = std::find_if(host.trace.begin(), host.trace.end(), IsProgress);
+    ASSERT_NE(host.trace.end(), progress);
+    const std::string shown = ProgressItems(*progress)[2];
+    if (fails) {
+      EXPECT_EQ(stem, shown.substr(0, stem.size())) << shown;
+      EXPECT_GE(os_doubles::CallsOf("GetConsoleScreenBufferInfo"), 1);
+    } else {
+      EXPECT_LT(shown.size(), 60u) << shown;
+    }
+  }
+}
+
 // Once the question closes, the progress box it covered is drawn again at once, before
 // the next folder, whatever the time since its last drawing.
 TEST_F(WatchAndStopTest, ProgressIsRedrawnAtOnceAfterTheQuestion) {

@@ -166,19 +166,6 @@ LPWSTR ChangeWideCase(LPWSTR argument, WCHAR (*change)(WCHAR)) {
   return argument;
 }
 
-void AppendUtf8(uint32_t point, std::string& text) {
-  if (point < 0x80) {
-    text += static_cast<char>(point);
-    return;
-  }
-  int size = point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
-  const unsigned char leads[5] = {0, 0, 0xC0, 0xE0, 0xF0};
-  char bytes[4];
-  for (int i = size - 1; i > 0; --i, point >>= 6) bytes[i] = static_cast<char>(0x80 | (point & 0x3F));
-  bytes[0] = static_cast<char>(leads[size] | point);
-  text.append(bytes, static_cast<size_t>(size));
-}
-
 LPSTR ChangeCase(LPSTR argument, const unsigned char* table) {
   if (IsSingleCharacter(argument)) {
     ULONG_PTR code = reinterpret_cast<ULONG_PTR>(argument) & 0xFF;
@@ -205,39 +192,6 @@ unsigned char FoldedNameByte(unsigned char c) {
   return pages.oemToAnsi[back] == lower ? back : c;
 }
 
-std::string Utf8Of(const WCHAR* units) {
-  std::string text;
-  for (size_t i = 0; units[i] != 0; ++i) {
-    uint32_t point = units[i];
-    bool high = point >= 0xD800 && point < 0xDC00;
-    if (high && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
-      point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00u);
-    else if (point >= 0xD800 && point < 0xE000)
-      point = 0xFFFD;
-    AppendUtf8(point, text);
-  }
-  return text;
-}
-
-std::u16string Utf16Of(const std::string& text) {
-  std::u16string units;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    int size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    uint32_t point = size == 1 ? lead : lead & (0x7Fu >> size);
-    for (int k = 1; k < size && i + k < text.size(); ++k)
-      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-    i += static_cast<size_t>(size);
-    if (point >= 0x10000) {
-      units += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
-      units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
-    } else {
-      units += static_cast<char16_t>(point);
-    }
-  }
-  return units;
-}
-
 }  // namespace posix_parts
 
 extern "C" {
@@ -259,8 +213,6 @@ LPSTR WINAPI CharLowerA(LPSTR textOrChar) { return ChangeCase(textOrChar, Pages(
 LPWSTR WINAPI CharUpperW(LPWSTR textOrChar) { return ChangeWideCase(textOrChar, UpperUnit); }
 
 LPWSTR WINAPI CharLowerW(LPWSTR textOrChar) { return ChangeWideCase(textOrChar, LowerUnit); }
-
-UINT WINAPI GetACP() { return static_cast<UINT>(Pages().ansiPage); }
 
 UINT WINAPI GetOEMCP() { return static_cast<UINT>(Pages().oemPage); }
 

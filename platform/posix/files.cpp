@@ -13,14 +13,32 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform.h"
 #include "posix_parts.h"
 #include "stand_in.h"
+#include "utf8.h"
 
 namespace {
+
+// The wide calls' names in UTF-8 and back: a unit or a byte that is no character becomes
+// U+FFFD, which no name the program makes holds.
+std::string Utf8Of(LPCWSTR units) {
+  size_t count = Utf16Count(units);
+  std::string text(3 * count + 1, '\0');
+  text.resize(Utf16ToUtf8(units, count, &text[0], text.size(), ReplaceBadInput).length);
+  return text;
+}
+
+std::vector<WCHAR> Utf16Of(const char* text) {
+  size_t length = std::strlen(text);
+  std::vector<WCHAR> units(length + 1);
+  units.resize(Utf8ToUtf16(text, length, units.data(), units.size(), ReplaceBadInput).length);
+  return units;
+}
 
 // The folder that paths from the drive root resolve under; empty for none.
 std::string& DriveRoot() {
@@ -131,8 +149,8 @@ DWORD ToPosixPath(const std::string& name, std::string& path) {
 // file system compares names; the narrow calls' bytes by the code page's.
 bool SameIgnoringCase(const std::string& a, const char* b, bool utf8) {
   if (utf8) {
-    std::u16string x = posix_parts::Utf16Of(a);
-    std::u16string y = posix_parts::Utf16Of(b);
+    std::vector<WCHAR> x = Utf16Of(a.c_str());
+    std::vector<WCHAR> y = Utf16Of(b);
     if (x.size() != y.size()) return false;
     for (size_t i = 0; i < x.size(); ++i)
       if (posix_parts::UpperUnit(x[i]) != posix_parts::UpperUnit(y[i])) return false;
@@ -214,7 +232,7 @@ DWORD MakeDirectory(const std::string& name) {
 // with a slash stands as it is, with backslashes as slashes; any other goes as the
 // narrow calls take it.
 DWORD ToPosixPathOfWide(LPCWSTR name, std::string& path) {
-  std::string text = name ? posix_parts::Utf8Of(name) : std::string();
+  std::string text = name ? Utf8Of(name) : std::string();
   if (text.compare(0, 4, "\\\\?\\") == 0) text = text.substr(4);
   if (text.empty() || text[0] != '/') return ToPosixPath(text, path);
   for (char& c : text)
@@ -407,7 +425,7 @@ DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
     for (const std::string& component : components) current += "\\" + component;
     if (components.empty()) current += "\\";
   }
-  std::u16string units = posix_parts::Utf16Of(current.c_str());
+  std::vector<WCHAR> units = Utf16Of(current.c_str());
   if (units.size() + 1 > size) return static_cast<DWORD>(units.size() + 1);
   std::copy(units.begin(), units.end(), buffer);
   buffer[units.size()] = 0;

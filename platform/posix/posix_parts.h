@@ -18,12 +18,8 @@ int StreamDescriptor(HANDLE handle);
 // A Windows name as the POSIX path it stands for, or the Windows error that refuses it;
 // each folder along it as it is named on disk, whatever the letter case (files.cpp).
 DWORD PosixPathOf(const char* name, std::string& path);
-// UTF-16 and UTF-8, for the wide calls (code_pages.cpp): a unit that is half of no pair
-// becomes U+FFFD, which no name the program makes holds.
-std::string Utf8Of(const WCHAR* units);
 // A UTF-16 unit in capitals, by the system's table, as names are compared (code_pages.cpp).
 WCHAR UpperUnit(WCHAR unit);
-std::u16string Utf16Of(const std::string& text);
 
 }  // namespace posix_parts
 #endif

@@ -113,11 +113,14 @@ TEST(Console, ListStreamsAMillionPathsInFlatMemory) {
       << million.early << " kB after 10,000 paths, " << million.late << " kB after 900,000";
 
   // Nor is anything built up before the first line: a text of a hundred times as many
-  // paths starts out in the same memory (stopped after its first 200,000).
+  // paths starts out in the same memory (stopped after its first 200,000 or so, at the
+  // 28th block of 64 KB written).
   Sampled hundredMillion =
-      ListAndSample(folder, "{00000000-99999999}", 10000, 0, {{"DORVIK_TEST_STOP_AFTER", "200000"}});
+      ListAndSample(folder, "{00000000-99999999}", 10000, 0, {{"DORVIK_TEST_STOP_AFTER", "28writes"}});
   EXPECT_EQ(hundredMillion.ended.status, 130);
-  EXPECT_EQ(hundredMillion.streamed.lines, 200000u);
+  EXPECT_GT(hundredMillion.streamed.lines, 150000u);
+  EXPECT_EQ(static_cast<long>(hundredMillion.streamed.lines),
+            StoppedCount(ReadFile(folder / "stderr"), "paths listed"));
   ASSERT_GT(hundredMillion.early, 0);
   EXPECT_LT(hundredMillion.early - million.early, 512)
       << million.early << " kB for a million paths, " << hundredMillion.early << " kB for 10^8";

@@ -64,7 +64,7 @@ Listed ListOutline(const fs::path& folder, const std::string& outline, size_t sa
 }
 
 // Three levels of a thousand: 1,001,001,000 paths. Counted without a walk, and walked to
-// its millionth path in the peak memory of an outline of a tenth of a million paths:
+// about its millionth path in the peak memory of an outline of a tenth of a million paths:
 // what the walk keeps does not grow with the paths, nor with the lines walked again.
 TEST(Outline, ABillionPathsInTheMemoryOfASmallOne) {
   fs::path folder = FreshFolder("outline-billion");
@@ -82,13 +82,25 @@ TEST(Outline, ABillionPathsInTheMemoryOfASmallOne) {
   EXPECT_EQ(small.last, "9\\9\\999");
   EXPECT_EQ(ReadFile(folder / "stderr"), "");
 
-  Listed billion = ListOutline(folder, "billion.txt", 900000, {{"DORVIK_TEST_STOP_AFTER", "1000000"}});
+  // Stopped at its 200th block of 64 KB written, about its millionth path.
+  Listed billion = ListOutline(folder, "billion.txt", 900000, {{"DORVIK_TEST_STOP_AFTER", "200writes"}});
   EXPECT_EQ(billion.ended.status, 130);
-  EXPECT_EQ(billion.lines, 1000000u);
+  EXPECT_GT(billion.lines, 900000u);
   EXPECT_EQ(billion.first, "000");
-  // 000, then each second-level folder and its thousand: the millionth is the last of 998.
-  EXPECT_EQ(billion.last, "000\\998\\999");
-  EXPECT_EQ(OutputLines(ReadFile(folder / "stderr")), Lines{"dorvik: stopped; 1,000,000 paths listed"});
+  // Each first-level folder, then each of its second-level folders and its thousand:
+  // 1,001 lines a second-level folder, 1,001,001 a first-level one.
+  auto three = [](size_t n) {
+    return std::string{char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10)};
+  };
+  size_t last = billion.lines - 1;
+  size_t inFirst = last % 1001001;
+  std::string expected = three(last / 1001001);
+  if (inFirst != 0) expected += "\\" + three((inFirst - 1) / 1001);
+  if (inFirst != 0 && (inFirst - 1) % 1001 != 0) expected += "\\" + three((inFirst - 1) % 1001 - 1);
+  EXPECT_EQ(billion.last, expected);
+  std::string count = std::to_string(billion.lines);
+  for (size_t at = count.size(); at > 3; at -= 3) count.insert(at - 3, ",");
+  EXPECT_EQ(OutputLines(ReadFile(folder / "stderr")), Lines{"dorvik: stopped; " + count + " paths listed"});
 
   ASSERT_GT(small.peak, 0);
   ASSERT_GT(billion.peak, 0);

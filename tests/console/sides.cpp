@@ -38,13 +38,17 @@ void CollectTree(const Side& side, const fs::path& folder, const std::string& pr
 }  // namespace
 
 fs::path Side::Console() const { return build / "console" / (wine ? "dorvik.exe" : "dorvik"); }
+fs::path Side::StoppingConsole() const {
+  return build / "console" / (wine ? "stopping_dorvik.exe" : "stopping_dorvik");
+}
 fs::path Side::Host() const { return build / "testhost" / (wine ? "testhost.exe" : "testhost"); }
 fs::path Side::Module() const { return build / "dorvik.dll"; }
 
 Command Side::ConsoleCommand(const std::vector<std::string>& arguments, const fs::path& folder,
                              const std::map<std::string, std::string>& environment) const {
   Command command;
-  command.arguments = Starting(*this, Console());
+  bool stops = environment.count("DORVIK_TEST_STOP_AFTER") != 0;
+  command.arguments = Starting(*this, stops ? StoppingConsole() : Console());
   command.arguments.insert(command.arguments.end(), arguments.begin(), arguments.end());
   command.folder = folder;
   command.environment = environment;

@@ -19,11 +19,14 @@ struct Side {
 
   std::string Name() const { return wine ? "wine" : "native"; }
   fs::path Console() const;   // dorvik
+  // dorvik with a stand-in for Ctrl+C (tests/console/stopping_dorvik.cpp)
+  fs::path StoppingConsole() const;
   fs::path Host() const;      // the stand-in host
   fs::path Module() const;    // the plug-in, loaded by the host under Wine
   std::string LineEnd() const { return wine ? "\r\n" : "\n"; }
 
-  // dorvik with its arguments, run in `folder`.
+  // dorvik with its arguments, run in `folder`; the stopping one when the environment sets
+  // DORVIK_TEST_STOP_AFTER.
   Command ConsoleCommand(const std::vector<std::string>& arguments, const fs::path& folder,
                          const std::map<std::string, std::string>& environment = {}) const;
   // The stand-in host on the case folders given, each with its setup.txt; under Wine it
