@@ -129,10 +129,11 @@ Report ReadReport(const std::string& path) {
 
 // The program run in a child process in `folder`, the current one. A child that ends
 // otherwise than through the end of RunConsole (`ended` takes its status) leaves no
-// report but the tree.
+// report but the tree, which is not read `withoutTree` (one deeper than the test's own
+// file calls reach).
 template <typename Ended>
 Report RunIn(const fs::path& folder, const std::vector<std::string>& arguments,
-             const std::function<void()>& setup, Ended ended) {
+             const std::function<void()>& setup, Ended ended, bool withoutTree = false) {
   const std::string report = folder.string() + ".report";
   // A child made by re-running this test keeps the parent's folder and report.
   if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
@@ -142,7 +143,7 @@ Report RunIn(const fs::path& folder, const std::vector<std::string>& arguments,
   }
   EXPECT_EXIT(RunChild(arguments, setup), ended, "");
   Report result = ReadReport(report);
-  result.tree = FolderTree();
+  if (!withoutTree) result.tree = FolderTree();
   std::remove(report.c_str());
   return result;
 }
@@ -343,6 +344,47 @@ void WriteOutline(const std::string& outline) {
   stand_in::SetDriveRoot(fs::current_path().string());
   SetVariable("TMPDIR", fs::current_path().string());
 #endif
+}
+
+// Whether `relative`, below the current folder, is a folder: on Windows looked at through
+// the long form.
+bool IsDeepFolder(std::string relative) {
+#ifdef _WIN32
+  std::wstring wide = L"\\\\?\\";
+  for (char c : Here() + relative) wide += static_cast<wchar_t>(c);  // ASCII here
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  return fs::is_directory(relative);
+#endif
+}
+
+// A path longer than the system's short limit (260 characters), an outline's five levels
+// deep, is made, named in the journal, and taken back by undo, each folder through the
+// long form.
+TEST_F(ConsoleRunTest, AJournalOfADeepPathIsMadeAndTakenBack) {
+  const std::string name(60, 'd');
+  std::string outline, deep, expected, folder;
+  for (int depth = 0; depth < 5; ++depth) {
+    outline += std::string(2 * depth, ' ') + name + "\n";
+    deep += (depth == 0 ? "" : "\\") + name;
+    folder += (depth == 0 ? "" : "/") + name;
+    expected += folder + "/\n";
+  }
+  ASSERT_GT(deep.size(), 300u);
+  ScratchFolder scratch;
+  Report made = RunIn(scratch.path(), {"--journal", "j.txt", "-t", "tree.txt"},
+                      [&outline] { WriteOutline(outline); }, ::testing::ExitedWithCode(0), true);
+  EXPECT_EQ(0, made.status) << made.Written(2);
+  EXPECT_TRUE(IsDeepFolder(deep));
+  std::string journal = ReadBytes("j.txt");
+  EXPECT_EQ(FoldersOf(expected), NamedFolders(journal)) << journal;
+  EXPECT_NE(std::string::npos, journal.find(Here() + deep + lineEnd)) << journal;
+  Report undone = RunIn(scratch.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
+  EXPECT_EQ(0, undone.status) << undone.Written(2);
+  EXPECT_EQ("dorvik: 5 folders removed" + std::string(lineEnd), undone.Written(2));
+  EXPECT_EQ("j.txt\ntree.txt\n", undone.tree);
 }
 
 BOOL(WINAPI* systemReadFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
