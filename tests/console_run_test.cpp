@@ -360,9 +360,48 @@ bool IsDeepFolder(std::string relative) {
 #endif
 }
 
+// Windows' short limit, which its calls keep to for a path that is not in the long form
+// (\\?\): a longer one is not found. Under Wine and on the Linux build, put in front of the
+// system's calls by name.
+DWORD(WINAPI* systemAttributesW)(LPCWSTR);
+BOOL(WINAPI* systemCreateW)(LPCWSTR, LPSECURITY_ATTRIBUTES);
+#ifdef _WIN32
+BOOL(WINAPI* systemRemoveW)(LPCWSTR);
+#endif
+
+bool BeyondShortLimit(LPCWSTR name) {
+  size_t length = 0;
+  while (name[length] != 0) ++length;
+  bool longForm = length >= 4 && name[0] == '\\' && name[1] == '\\' && name[2] == '?' && name[3] == '\\';
+  if (longForm || length < MAX_PATH) return false;
+  os.SetLastError(ERROR_PATH_NOT_FOUND);
+  return true;
+}
+
+DWORD WINAPI AttributesWithinShortLimit(LPCWSTR name) {
+  return BeyondShortLimit(name) ? INVALID_FILE_ATTRIBUTES : systemAttributesW(name);
+}
+BOOL WINAPI CreateWithinShortLimit(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
+  return BeyondShortLimit(name) ? FALSE : systemCreateW(name, security);
+}
+#ifdef _WIN32
+BOOL WINAPI RemoveWithinShortLimit(LPCWSTR name) { return BeyondShortLimit(name) ? FALSE : systemRemoveW(name); }
+#endif
+
+void KeepToTheShortLimit() {
+  systemAttributesW = os.GetFileAttributesW;
+  os.GetFileAttributesW = AttributesWithinShortLimit;
+  systemCreateW = os.CreateDirectoryW;
+  os.CreateDirectoryW = CreateWithinShortLimit;
+#ifdef _WIN32
+  systemRemoveW = os.RemoveDirectoryW;
+  os.RemoveDirectoryW = RemoveWithinShortLimit;
+#endif
+}
+
 // A path longer than the system's short limit (260 characters), an outline's five levels
 // deep, is made, named in the journal, and taken back by undo, each folder through the
-// long form.
+// long form: the system's calls here keep to that limit for any other.
 TEST_F(ConsoleRunTest, AJournalOfADeepPathIsMadeAndTakenBack) {
   const std::string name(60, 'd');
   std::string outline, deep, expected, folder;
@@ -375,16 +414,24 @@ TEST_F(ConsoleRunTest, AJournalOfADeepPathIsMadeAndTakenBack) {
   ASSERT_GT(deep.size(), 300u);
   ScratchFolder scratch;
   Report made = RunIn(scratch.path(), {"--journal", "j.txt", "-t", "tree.txt"},
-                      [&outline] { WriteOutline(outline); }, ::testing::ExitedWithCode(0), true);
+                      [&outline] {
+                        WriteOutline(outline);
+                        KeepToTheShortLimit();
+                      },
+                      ::testing::ExitedWithCode(0), true);
   EXPECT_EQ(0, made.status) << made.Written(2);
   EXPECT_TRUE(IsDeepFolder(deep));
   std::string journal = ReadBytes("j.txt");
   EXPECT_EQ(FoldersOf(expected), NamedFolders(journal)) << journal;
   EXPECT_NE(std::string::npos, journal.find(Here() + deep + lineEnd)) << journal;
-  Report undone = RunIn(scratch.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
+  Report undone = RunIn(scratch.path(), {"--undo", "j.txt"}, [] {
+    UseFolderAsDrive();
+    KeepToTheShortLimit();
+  }, ::testing::ExitedWithCode(0), true);
   EXPECT_EQ(0, undone.status) << undone.Written(2);
   EXPECT_EQ("dorvik: 5 folders removed" + std::string(lineEnd), undone.Written(2));
-  EXPECT_EQ("j.txt\ntree.txt\n", undone.tree);
+  ASSERT_FALSE(IsDeepFolder(name)) << "kept";
+  EXPECT_EQ("j.txt\ntree.txt\n", FolderTree());
 }
 
 BOOL(WINAPI* systemReadFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
