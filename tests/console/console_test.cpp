@@ -187,9 +187,9 @@ class TableCase : public ConsoleTable {
       EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8), "\n"), Join(Normalized(step.errors), "\n"));
       if (i + 1 < steps.size() && step.tree)
         EXPECT_EQ(Join(outcome.tree, "\n"), Join(Normalized(*step.tree), "\n"));
-      for (const auto& [name, lines] : step.files) {
+      for (const auto& [name, lines] : step.files) {  // a journal is UTF-8 on both sides
         SCOPED_TRACE("the file " + name);
-        EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name)[i].at(name), folder), "\n"),
+        EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name)[i].at(name), folder, true), "\n"),
                   Join(Normalized(lines), "\n"));
       }
     }
