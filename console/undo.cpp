@@ -10,7 +10,6 @@
 #include "folders.h"
 #include "journal.h"
 #include "line_file.h"
-#include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
