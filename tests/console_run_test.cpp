@@ -473,6 +473,49 @@ TEST_F(ConsoleRunTest, AnOutlineWhoseTemporaryFileFails) {
   EXPECT_EQ("a/\ntree.txt\nx/\n", report.tree) << "a made, then b's line could not be read";
 }
 
+// An outline's path is read as the text of its whole path is: the plan of each, and what
+// a run makes, prints and fails, are those of its paths as --list writes them, given as
+// texts. The outlines hold ".", "..", trailing dots and spaces and doubled separators.
+// (No ASSERT: a death test's child runs the test up to its own run.)
+TEST_F(ConsoleRunTest, AnOutlinesPathsAreReadAsTheirWholeTexts) {
+  struct Outline {
+    std::string text;
+    std::vector<std::string> paths;  // as --list writes them
+  };
+  const Outline outlines[] = {
+      {"p\n  .\n  q\\.\n  ..\\r\n  s. \n    t..\nx\\.\n  y\n",
+       {"p", "p\\.", "p\\q\\.", "p\\..\\r", "p\\s. ", "p\\s. \\t..", "x\\.", "x\\.\\y"}},
+      {"a\n  b\n    ..\\..\\z\n    ..\\c\n    ..\n  ..\\..\n",
+       {"a", "a\\b", "a\\b\\..\\..\\z", "a\\b\\..\\c", "a\\b\\..", "a\\..\\.."}},
+      {"{a;b}.\n  ..\\{c;d}\n    .\\e\n  f \\g\n    ..\\..\\..\\h\n",
+       {"a.", "a.\\..\\c", "a.\\..\\c\\.\\e", "a.\\..\\d", "a.\\..\\d\\.\\e", "a.\\f \\g",
+        "a.\\f \\g\\..\\..\\..\\h", "b.", "b.\\..\\c", "b.\\..\\c\\.\\e", "b.\\..\\d", "b.\\..\\d\\.\\e",
+        "b.\\f \\g", "b.\\f \\g\\..\\..\\..\\h"}},
+      {"m\n  \\\\n\n  n\\\\\\o\n    ..\\\\..\\m\n",
+       {"m", "m\\\\\\n", "m\\n\\\\\\o", "m\\n\\\\\\o\\..\\\\..\\m"}},
+  };
+  for (const Outline& outline : outlines) {
+    SCOPED_TRACE(outline.text);
+    const std::string& text = outline.text;
+    auto setup = [&text] { WriteOutline(text); };
+    Report listed = RunProgram({"--list", "-t", "tree.txt"}, setup);
+    std::string paths;
+    for (const std::string& path : outline.paths) paths += path + lineEnd;
+    EXPECT_EQ(paths, listed.Written(1));
+    for (const char* action : {"-n", "-v"}) {
+      SCOPED_TRACE(action);
+      Report fromOutline = RunProgram({action, "-t", "tree.txt"}, setup);
+      std::vector<std::string> arguments = {action};
+      arguments.insert(arguments.end(), outline.paths.begin(), outline.paths.end());
+      Report fromTexts = RunProgram(arguments, setup);
+      EXPECT_EQ(fromTexts.status, fromOutline.status);
+      EXPECT_EQ(fromTexts.Written(1), fromOutline.Written(1));
+      EXPECT_EQ(fromTexts.Written(2), fromOutline.Written(2));
+      EXPECT_EQ(fromTexts.tree, fromOutline.tree);
+    }
+  }
+}
+
 // The progress line counts the outline's paths, every line's below its parents'.
 TEST_F(ConsoleRunTest, ProgressOfAnOutline) {
   Report report = RunProgram({"-t", "tree.txt"}, [] {
