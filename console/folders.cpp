@@ -31,11 +31,11 @@ struct BaseFolder {
 };
 
 BaseFolder current;
+DWORD currentFault = ERROR_SUCCESS;  // why the current folder could not be read
 BaseFolder drive;  // another drive's current folder
 WCHAR fullPath[longPathUnits + longPrefixUnits];
 char readScratch[3 * longPathUnits + 8];
 const char* lastReason = nullptr;
-DWORD currentFault = ERROR_PATH_NOT_FOUND;  // why the current folder was not had, last time
 
 bool IsSeparator(WCHAR unit) { return unit == '\\' || unit == '/'; }
 bool IsSeparatorByte(char c) { return c == '\\' || c == '/'; }
@@ -81,12 +81,16 @@ bool SetBase(BaseFolder* base, const WCHAR* path, size_t length) {
   return true;
 }
 
+// The current folder into `current`; false, with the code in currentFault, when the
+// system cannot give it.
 bool LoadCurrentFolder() {
   WCHAR* units = fullPath;  // free until the full path is built on it
   DWORD length = os.GetCurrentDirectoryW(longPathUnits, units);
   currentFault = length == 0 ? os.GetLastError() : ERROR_FILENAME_EXCED_RANGE;
-  if (currentFault == ERROR_SUCCESS) currentFault = ERROR_PATH_NOT_FOUND;
-  return length != 0 && length < longPathUnits && SetBase(&current, units, length);
+  if (currentFault == ERROR_SUCCESS) currentFault = ERROR_PATH_NOT_FOUND;  // a failure says none
+  if (length == 0 || length >= longPathUnits || !SetBase(&current, units, length)) return false;
+  currentFault = ERROR_SUCCESS;
+  return true;
 }
 
 // Whether the current folder is on the drive `letter`.
@@ -231,19 +235,14 @@ bool AppendUnit(PathBuilder* path, WCHAR unit) {
   return true;
 }
 
-// `length` bytes of UTF-8 as UTF-16.
-bool AppendUtf8(PathBuilder* path, const char* text, size_t length) {
-  for (size_t at = 0; at < length;) {
-    uint32_t point;
-    size_t taken = DecodeUtf8(text + at, length - at, &point);
-    if (taken == 0) return false;
-    at += taken;
-    uint16_t units[2];
-    size_t count = EncodeUtf16(point, units);
-    for (size_t i = 0; i < count; ++i)
-      if (!AppendUnit(path, units[i])) return false;
-  }
-  return true;
+// `length` bytes of UTF-8 as UTF-16, a bad byte as U+FFFD, as the program's arguments are
+// read.
+void AppendUtf8(PathBuilder* path, const char* text, size_t length) {
+  if (path->overflow) return;
+  size_t room = longPathUnits - longPrefixUnits - path->used;
+  Conversion wide = Utf8ToUtf16(text, length, path->units + path->used, room, ReplaceBadInput);
+  path->used += wide.length;
+  if (wide.end != ConversionDone) path->overflow = true;
 }
 
 // The base in the long form: a share's "\\" as "UNC\".
@@ -295,7 +294,7 @@ DWORD BuildFullPath(const char* path, FolderPath* folder) {
   switch (kind) {
     case StartRelative:
     case StartRooted:
-      if (current.length == 0) return currentFault;  // the system's own cause
+      if (current.length == 0) return currentFault;
       StartFrom(&built, &current, kind == StartRooted);
       rest += kind == StartRooted ? 1 : 0;
       break;
@@ -363,18 +362,8 @@ size_t FullPathInUtf8(const FolderPath* folder, char* full, size_t size) {
     units += 3;
     length -= 3;
   }
-  for (size_t at = 0; at < length; ++at) {
-    uint32_t point = units[at];
-    if (IsHighSurrogate(point) && at + 1 < length && IsLowSurrogate(units[at + 1]))
-      point = JoinSurrogates(point, units[++at]);
-    char bytes[4];
-    size_t count = EncodeUtf8(point, bytes);
-    if (used + count + 1 > size) return 0;
-    std::memcpy(full + used, bytes, count);
-    used += count;
-  }
-  full[used] = 0;
-  return used;
+  Conversion conversion = Utf16ToUtf8(units, length, full + used, size - used, ReplaceBadInput);
+  return conversion.end == ConversionDone ? used + conversion.length : 0;
 }
 
 }  // namespace

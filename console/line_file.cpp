@@ -152,24 +152,27 @@ LineRead ReadUtf16Line(LineFile* file, char* line, size_t size, bool* ended) {
     if (carriageReturn && fault == LineReadOk) Append(line, size, &length, "\r", 1, &tooLong);
     carriageReturn = point == '\r';
     if (carriageReturn) continue;
-    if (IsHighSurrogate(point) && unread >= 4 && IsLowSurrogate(UnitAt(file, file->at))) {
-      point = JoinSurrogates(point, UnitAt(file, file->at));
-      file->at += 2;
-    } else if (IsHighSurrogate(point) || IsLowSurrogate(point)) {
+    // A high half takes the unit after it along: the codec joins a pair, or refuses the
+    // half alone.
+    Utf16Unit units[2] = {static_cast<Utf16Unit>(point), 0};
+    size_t count = 1;
+    if (IsHighSurrogate(point) && unread >= 4) units[count++] = static_cast<Utf16Unit>(UnitAt(file, file->at));
+    char bytes[5];
+    Conversion character = Utf16ToUtf8(units, count, bytes, sizeof bytes, RefuseBadInput);
+    if (character.end != ConversionDone) {
       if (fault == LineReadOk) {
         fault = LineReadNotText;
-        file->badUnit = point;
+        file->badUnit = character.bad;
       }
       continue;
     }
+    if (count == 2) file->at += 2;
     if (point == 0 && fault == LineReadOk) fault = LineReadHasZero;
     if (fault != LineReadOk) continue;
-    char bytes[4];
-    size_t count = EncodeUtf8(point, bytes);
-    if (length + count > size - 1)
+    if (length + character.length > size - 1)
       tooLong = true;
     else
-      Append(line, size, &length, bytes, count, &tooLong);
+      Append(line, size, &length, bytes, character.length, &tooLong);
   }
   if (file->error != 0) return LineReadFailed;
   *ended = false;

@@ -60,13 +60,24 @@ class ConsoleFolders : public ::testing::Test {
   }
 };
 
+// A path read from a current folder, and what comes of it.
+struct PathCase {
+  std::u16string folder;
+  const char* path;
+  const char* expected;
+};
+
+// Each case's path read from its folder by `read`, which gives what it read.
+template <size_t count, typename Read>
+void ExpectEachRead(const PathCase (&cases)[count], Read read) {
+  for (const PathCase& c : cases) {
+    current = c.folder;
+    EXPECT_EQ(read(c.path), c.expected) << c.path;
+  }
+}
+
 TEST_F(ConsoleFolders, EachFolderIsAskedForByTheLongFormOfItsFullPath) {
-  struct Case {
-    std::u16string folder;
-    const char* path;
-    std::string asked;
-  };
-  const Case cases[] = {
+  const PathCase cases[] = {
       {u"C:\\work\\deep", "a\\b", "\\\\?\\C:\\work\\deep\\a\\b"},
       {u"C:\\work\\deep", "a/b", "\\\\?\\C:\\work\\deep\\a\\b"},
       {u"C:\\", "a", "\\\\?\\C:\\a"},
@@ -85,8 +96,9 @@ TEST_F(ConsoleFolders, EachFolderIsAskedForByTheLongFormOfItsFullPath) {
       {u"C:\\work", "D:a\\..\\..\\b", "\\\\?\\D:\\b"},
       {u"C:\\work\\deep", "q\\..", "\\\\?\\C:\\work\\deep"},  // the current folder itself
       {u"C:\\\u0424", "\xCF\x89\\\xF0\x9F\x98\x80", "\\\\?\\C:\\\xD0\xA4\\\xCF\x89\\\xF0\x9F\x98\x80"},
+      {u"C:\\work", "a\xE9z", "\\\\?\\C:\\work\\a\xEF\xBF\xBDz"},  // a bad byte as U+FFFD
   };
-  for (const Case& c : cases) EXPECT_EQ(Asked(c.folder, c.path), c.asked) << c.path;
+  for (const PathCase& c : cases) EXPECT_EQ(Asked(c.folder, c.path), c.expected) << c.path;
 }
 
 // A name the rules refuse never reaches the system; the reason is in words.
@@ -119,12 +131,7 @@ TEST_F(ConsoleFolders, ARefusedNameIsNotAskedFor) {
 // The read path the engine walks: what each folder along it will be named by the system,
 // relative where the text was, so that -v and the failures name the folders as made.
 TEST_F(ConsoleFolders, APathIsReadAsTheSystemNamesItsFolders) {
-  struct Case {
-    std::u16string folder;
-    const char* path;
-    const char* read;
-  };
-  const Case cases[] = {
+  const PathCase cases[] = {
       {u"C:\\work\\deep", "x\\\\y", "x\\y"},
       {u"C:\\work\\deep", "x\\\\\\y\\\\", "x\\y"},
       {u"C:\\work\\deep", "x/y", "x\\y"},
@@ -152,12 +159,10 @@ TEST_F(ConsoleFolders, APathIsReadAsTheSystemNamesItsFolders) {
       {u"C:\\work", "x\\...\\y", "x\\...\\y"},  // refused by the folder call, as it stands
       {u"C:\\work", "x\\. .\\..\\y", "x\\y"},   // ".." takes it back before that
   };
-  for (const Case& c : cases) {
-    current = c.folder;
+  ExpectEachRead(cases, [](const char* path) {
     char read[64];
-    ASSERT_TRUE(ReadTextPath(c.path, read, sizeof read)) << c.path;
-    EXPECT_STREQ(read, c.read) << c.path;
-  }
+    return ReadTextPath(path, read, sizeof read) ? std::string(read) : std::string("(not read)");
+  });
   char small[3];
   EXPECT_FALSE(ReadTextPath("abc", small, sizeof small));
 }
@@ -173,23 +178,18 @@ TEST_F(ConsoleFolders, ARootIsThereWithoutAsking) {
 
 // The journal's line: the full path of the folder, as it is made, without the long form.
 TEST_F(ConsoleFolders, AFolderIsNamedByItsFullPath) {
-  struct Case {
-    std::u16string folder;
-    const char* path;
-    const char* full;
-  };
-  const Case cases[] = {
+  const PathCase cases[] = {
       {u"C:\\work", "a. \\b", "C:\\work\\a\\b"},
       {u"C:\\work\\deep", "..\\x \\.", "C:\\work\\x"},
       {u"\\\\server\\share\\in", "z", "\\\\server\\share\\in\\z"},
       {u"C:\\\u0424", "\xF0\x9F\x98\x80", "C:\\\xD0\xA4\\\xF0\x9F\x98\x80"},
+      {u"C:\\x" + std::u16string(1, char16_t(0xD800)), "z", "C:\\x\xEF\xBF\xBD\\z"},  // a lone half as U+FFFD
   };
-  for (const Case& c : cases) {
-    current = c.folder;
-    char full[64];
-    ASSERT_EQ(ReadFullPath(c.path, full, sizeof full), std::strlen(c.full)) << c.path;
-    EXPECT_STREQ(full, c.full) << c.path;
-  }
+  ExpectEachRead(cases, [](const char* path) {
+    char full[64] = "";
+    size_t length = ReadFullPath(path, full, sizeof full);
+    return length == std::strlen(full) ? std::string(full) : "(given as " + std::to_string(length) + " bytes)";
+  });
   current = u"C:\\work";
   char full[16];
   EXPECT_EQ(ReadFullPath("CON", full, sizeof full), 0u);

@@ -719,6 +719,14 @@ void Prepare(Prepared prepared) {
   }
 }
 
+// The calls that take a file's name: the wide ones on Windows, the narrow ones of the
+// POSIX stand-in.
+#ifdef _WIN32
+#define NAMED_FILE_CALL(name) name "W"
+#else
+#define NAMED_FILE_CALL(name) name "A"
+#endif
+
 struct FailedCall {
   const char* entry;
   int nth;  // fails on this call, and on every later one when `fromThenOn`
@@ -744,8 +752,6 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
       {"GetFileAttributesW", 1, true, ERROR_ACCESS_DENIED, AFolder, {"--exist-ok", "a", "b"}, 1,
        "dorvik: cannot create \"a\": File already exists (183)", "a/\nb/\n"},
 #ifdef _WIN32
-      {"CreateFileW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"RemoveDirectoryW", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
       {"WideCharToMultiByte", 1, true, ERROR_INVALID_PARAMETER, Nothing, {"--list", "\xC3\xA9"}, 1,
@@ -753,11 +759,11 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
       {"MultiByteToWideChar", 1, true, ERROR_INVALID_PARAMETER, Nothing, {"b", "b"}, 1,
        "dorvik: cannot create \"b\": error (183)", "b/\n"},
 #else
-      {"CreateFileA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"RemoveDirectoryA", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
 #endif
+      {NAMED_FILE_CALL("CreateFile"), 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"GetCurrentDirectoryW", 1, true, ERROR_ACCESS_DENIED, Nothing, {"a"}, 1,
        "dorvik: cannot create \"a\": Access denied (5)", ""},
       // The journal's run line, then the folder's line, read as the folder is made.

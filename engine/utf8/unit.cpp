@@ -14,40 +14,16 @@ TextWalk textWalk;
 
 namespace {
 
-
-// The characters of a UTF-8 text as UTF-16 units, terminated; the count of units, or -1
-// when they do not fit or the text is not UTF-8.
-int ToUnits(const char* text, WCHAR* units, size_t size) {
-  size_t used = 0;
-  size_t length = std::strlen(text);
-  for (size_t at = 0; at < length;) {
-    uint32_t point;
-    size_t bytes = DecodeUtf8(text + at, length - at, &point);
-    if (bytes == 0 || used + 3 > size) return -1;
-    at += bytes;
-    uint16_t pair[2];
-    size_t count = EncodeUtf16(point, pair);
-    for (size_t i = 0; i < count; ++i) units[used++] = pair[i];
-  }
-  units[used] = 0;
-  return static_cast<int>(used);
+// The characters of a UTF-8 text as UTF-16 units, terminated; false when they do not fit
+// or the text is not UTF-8.
+bool ToUnits(const char* text, WCHAR* units, size_t size) {
+  return Utf8ToUtf16(text, std::strlen(text), units, size, RefuseBadInput).end == ConversionDone;
 }
 
-// The units back in UTF-8; false when they do not fit in `size` bytes.
+// The units back in UTF-8; false when they do not fit in `size` bytes or hold a lone
+// surrogate.
 bool FromUnits(const WCHAR* units, char* text, size_t size) {
-  size_t used = 0;
-  for (size_t i = 0; units[i] != 0; ++i) {
-    uint32_t point = units[i];
-    if (IsHighSurrogate(units[i]) && IsLowSurrogate(units[i + 1]))
-      point = JoinSurrogates(point, units[++i]);
-    char bytes[4];
-    size_t count = EncodeUtf8(point, bytes);
-    if (count == 0 || used + count >= size) return false;
-    std::memcpy(text + used, bytes, count);
-    used += count;
-  }
-  text[used] = 0;
-  return true;
+  return Utf16ToUtf8(units, Utf16Count(units), text, size, RefuseBadInput).end == ConversionDone;
 }
 
 const size_t wideCaseSize = workTextSize + 2;
@@ -62,7 +38,7 @@ void ChangeCharacter(WCHAR* at, LPWSTR(WINAPI* change)(LPWSTR)) {
 
 bool HasCapitalUtf8(const char* text) {
   WCHAR units[wideCaseSize];
-  if (ToUnits(text, units, wideCaseSize) < 0) return false;
+  if (!ToUnits(text, units, wideCaseSize)) return false;
   for (WCHAR* at = units; *at != 0; at += IsHighSurrogate(*at) && at[1] != 0 ? 2 : 1) {
     WCHAR lower[2] = {at[0], IsHighSurrogate(at[0]) ? at[1] : static_cast<WCHAR>(0)};
     ChangeCharacter(lower, os.CharLowerW);
@@ -73,7 +49,7 @@ bool HasCapitalUtf8(const char* text) {
 
 void ApplyNameCaseUtf8(char* text, bool capital) {
   WCHAR units[wideCaseSize];
-  if (ToUnits(text, units, wideCaseSize) < 0) return;
+  if (!ToUnits(text, units, wideCaseSize)) return;
   if (!capital) {
     os.CharUpperW(units);
   } else {

@@ -3,20 +3,18 @@
 // system's line end, through a 64 KB block written when the next line would not fit. It
 // judges nothing: for a file of plain names, one a line, it prints what dorvik lists. The
 // same source builds for Linux (read, write) and Windows (ReadFile, WriteFile).
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
-#include <unistd.h>
 #endif
 
 #include <cstdlib>
 #include <cstring>
 
+#include "bare_output.h"
+
 namespace {
 
 #ifdef _WIN32
-const char lineEnd[] = "\r\n";
 HANDLE input;
 bool Open(const char* name) {
   input = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -27,12 +25,7 @@ size_t ReadIn(char* bytes, size_t size) {
   if (!ReadFile(input, bytes, static_cast<DWORD>(size), &got, nullptr)) return 0;
   return got;
 }
-void WriteOut(const char* bytes, size_t length) {
-  DWORD written;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
-}
 #else
-const char lineEnd[] = "\n";
 int input = -1;
 bool Open(const char* name) {
   input = open(name, O_RDONLY);
@@ -41,14 +34,6 @@ bool Open(const char* name) {
 size_t ReadIn(char* bytes, size_t size) {
   ssize_t got = read(input, bytes, size);
   return got > 0 ? static_cast<size_t>(got) : 0;
-}
-void WriteOut(const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(1, bytes, length);
-    if (written <= 0) std::exit(1);
-    bytes += written;
-    length -= static_cast<size_t>(written);
-  }
 }
 #endif
 

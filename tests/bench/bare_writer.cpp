@@ -6,34 +6,12 @@
 // blocks, written when the next line would not fit; "none" writes nothing, the start of
 // a process alone. The same source builds for Linux (write) and Windows (WriteFile),
 // each with its line end.
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "bare_output.h"
 
-#ifdef _WIN32
-const char lineEnd[] = "\r\n";
-void WriteOut(const char* bytes, size_t length) {
-  DWORD written;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
-}
-#else
-const char lineEnd[] = "\n";
-void WriteOut(const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(1, bytes, length);
-    if (written <= 0) std::exit(1);
-    bytes += written;
-    length -= static_cast<size_t>(written);
-  }
-}
-#endif
+namespace {
 
 char block[65536];
 
