@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // The largest code point, and the surrogates' range, which no character takes.
 const uint32_t lastCodePoint = 0x10FFFF;
@@ -21,6 +22,29 @@ size_t EncodeUtf8(uint32_t codePoint, char* text);
 
 // Whether the byte continues a character begun before it, rather than beginning one.
 inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Whether any of four bytes is 0 or above 0x7F: then a high bit is set (a byte of 0 borrows
+// from the bytes above it, which only adds to the bits of a word that has one).
+inline bool HoldsNonAscii(uint32_t four) { return ((four | (four - 0x01010101u)) & 0x80808080u) != 0; }
+
+// How many of the first `length` bytes of `text` are ASCII characters, 1 to 0x7F: four at
+// a time, the last four again where the length is not a multiple of four, and one by one
+// from the first four that hold another byte. Inline, as it is paid for every line and
+// name of a list.
+inline size_t AsciiSpan(const char* text, size_t length) {
+  size_t at = 0;
+  uint32_t four;
+  for (; at + 4 <= length; at += 4) {
+    std::memcpy(&four, text + at, 4);
+    if (HoldsNonAscii(four)) break;
+  }
+  if (at + 4 > length && length >= 4) {
+    std::memcpy(&four, text + length - 4, 4);
+    if (!HoldsNonAscii(four)) return length;
+  }
+  while (at < length && static_cast<unsigned char>(text[at]) - 1u < 0x7Fu) ++at;
+  return at;
+}
 
 // UTF-16, as the system's wide calls take text: a character above U+FFFF is a pair of
 // surrogates, the high one first.

@@ -17,22 +17,16 @@
 
 namespace {
 
-TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, {}, {}, {}, {}, 0};
+TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, nullptr, nullptr, 0, {}, {}, {}, {}};
 
 // What the first reading of -f saw, so that the second one makes nothing else: its lines,
-// and the digest of them.
+// and the digest of the bytes they were read from. The same bytes read the same way give
+// the same lines, read as they were.
 struct FirstReading {
   uint64_t lines;
-  uint64_t digest;
+  Digest digest;
 };
-FirstReading checked = {0, 0};
-
-const uint64_t digestStart = 14695981039346656037ull;  // FNV-1a, 64 bits
-
-void Digest(TextFile* file, const void* bytes, size_t length) {
-  const unsigned char* byte = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < length; ++i) file->digest = (file->digest ^ byte[i]) * 1099511628211ull;
-}
+FirstReading checked = {0, {}};
 
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
@@ -80,7 +74,7 @@ bool SpillStandardInput(TextFile* file) {
   char* buffer = file->file.buffer;
   for (;;) {
     DWORD got = 0;
-    if (!os.ReadFile(input, buffer, sizeof file->file.buffer, &got, nullptr)) {
+    if (!os.ReadFile(input, buffer, lineBufferSize, &got, nullptr)) {
       code = os.GetLastError();
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;
       WriteReadFailure(file, "cannot read", code);
@@ -113,36 +107,19 @@ bool HoldsNoText(const TextFile* file, LineRead read) {
   return read == LineReadOk && IsBlank(file->line);
 }
 
-// The next line that holds a text, in file->line, digested with how it was read;
-// LineReadEnd after the last, a fault of its reading for a line that cannot be a text.
-LineRead NextTextLine(TextFile* file) {
+// The next line that holds a text, at file->line; LineReadEnd after the last, a fault of
+// its reading for a line that cannot be a text. Inline, as it is paid for every line.
+inline __attribute__((always_inline)) LineRead NextTextLine(TextFile* file) {
   for (;;) {
     bool ended = false;
-    LineRead read = ReadLine(&file->file, file->line, sizeof file->line, &ended);
-    if (read == LineReadEnd || read == LineReadFailed) return read;
-    char how[2] = {static_cast<char>(read), static_cast<char>(ended)};
-    Digest(file, how, sizeof how);
-    Digest(file, file->line, std::strlen(file->line));
-    if (!HoldsNoText(file, read)) return read;
+    LineRead read = ReadLineInPlace(&file->file, file->copy, sizeof file->copy, &file->line, &ended);
+    if (read == LineReadEnd || read == LineReadFailed || !HoldsNoText(file, read)) return read;
   }
 }
 
-// How many bytes from the start of `line` (terminated within its `size`) are ASCII
-// characters, 1 to 0x7F: four at a time while they fit (a byte of 0 or above 0x7F sets a
-// high bit in the test), then one by one.
-size_t AsciiSpan(const char* line, size_t size) {
-  size_t at = 0;
-  for (uint32_t four; at + 4 <= size; at += 4) {
-    std::memcpy(&four, line + at, 4);
-    if (((four | (four - 0x01010101u)) & 0x80808080u) != 0) break;
-  }
-  while (static_cast<unsigned char>(line[at]) - 1u < 0x7Fu) ++at;
-  return at;
-}
-
-// Why a line that cannot be a text is refused; its bytes read are in file->text too.
+// Why a line that cannot be a text is refused; its bytes read are file->text too.
 const char* ReadingReason(TextFile* file, LineRead read) {
-  CopyText(file->text, sizeof file->text, file->line);
+  file->text = file->line;
   if (read == LineReadTooLong) return "too long: a folder path holds at most 259 characters";
   if (read == LineReadHasZero) {
     DescribeTextFault(TextFault{TextHasZero, 0}, file->reason, sizeof file->reason);
@@ -155,37 +132,46 @@ const char* ReadingReason(TextFile* file, LineRead read) {
   return file->reason;
 }
 
-// The line as a text of the program, in file->text: UTF-8 as it is when it is UTF-8, else
-// each byte in the ANSI code page; false, with the reason, when it cannot be read. Read
-// once: the ASCII bytes first, and as UTF-8 only from the first byte beyond them.
+// The line as a text of the program, at file->text: the line itself when it is UTF-8, else
+// each byte in the ANSI code page, in UTF-8; false, with the reason, when it cannot be
+// read. Read once, where it stands: the ASCII bytes first, and as UTF-8 only from the first
+// byte beyond them.
 bool ReadLineText(TextFile* file) {
-  size_t length = AsciiSpan(file->line, sizeof file->line);
+  size_t length = file->file.length;
+  size_t ascii = file->file.ascii ? length : AsciiSpan(file->line, length);
   TextFault fault = {TextRead, 0};
-  if (file->line[length] != 0) {
-    size_t ascii = length;
-    length += std::strlen(file->line + ascii);
-    // Bytes that are not UTF-8 are the one fault of a line without a zero.
-    fault = CheckUtf8Text(file->line + ascii, length - ascii);
-  }
-  if (fault.reading == TextRead) {
-    std::memcpy(file->text, file->line, length + 1);
-    return true;
-  }
+  // Bytes that are not UTF-8 are the one fault of a line without a zero.
+  if (ascii < length) fault = CheckUtf8Text(file->line + ascii, length - ascii);
+  file->text = file->line;
+  file->textLength = length;
+  if (fault.reading == TextRead) return true;
   if (fault.reading == TextNotUtf8) {
     int units = os.MultiByteToWideChar(CP_ACP, 0, file->line, static_cast<int>(length), file->wide,
                                        static_cast<int>(sizeof file->wide / sizeof file->wide[0]));
-    fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->text,
-                          sizeof file->text);
+    fault = ReadUtf16Text(file->wide, units > 0 ? static_cast<size_t>(units) : 0, file->converted,
+                          sizeof file->converted);
   }
-  if (fault.reading == TextRead) return true;
+  if (fault.reading == TextRead) {
+    file->text = file->converted;
+    file->textLength = std::strlen(file->converted);
+    return true;
+  }
+  // Refused, it is shown as it was read.
   DescribeTextFault(fault, file->reason, sizeof file->reason);
   return false;
 }
 
-// The line's text judged into `work`; null when accepted, else the reason it is refused.
-const char* JudgeLine(bool upper, bool capital, WorkText* work) {
-  if (!ReadLineText(&from)) return from.reason;
-  return VerdictReason(JudgeTypedText(from.text, upper, capital, false, work));
+// The line's text judged into `work`; null when accepted, else the reason it is refused. A
+// line of ASCII alone is its text as it was read. Inline, as NextTextLine.
+inline __attribute__((always_inline)) const char* JudgeLine(bool upper, bool capital, WorkText* work) {
+  if (from.file.ascii) {
+    from.text = from.line;
+    from.textLength = from.file.length;
+  } else if (!ReadLineText(&from)) {
+    return from.reason;
+  }
+  TextVerdict verdict = JudgeTypedText(from.text, from.textLength, upper, capital, false, work);
+  return verdict == TextAccepted ? nullptr : VerdictReason(verdict);
 }
 
 }  // namespace
@@ -195,7 +181,6 @@ bool OpenTextFile(TextFile* file, const char* name, bool again) {
   file->spill = INVALID_HANDLE_VALUE;
   bool standardInput = std::strcmp(name, "-") == 0;
   file->shown = standardInput ? "standard input" : name;
-  file->digest = digestStart;
   bool opened = true;
   DWORD code = 0;
   if (standardInput && again) {
@@ -228,7 +213,11 @@ void CloseTextFile(TextFile* file) {
   file->spill = INVALID_HANDLE_VALUE;
 }
 
-bool OpenFromFile(const char* name) { return OpenTextFile(&from, name, true); }
+bool OpenFromFile(const char* name) {
+  if (!OpenTextFile(&from, name, true)) return false;
+  DigestLineFile(&from.file);
+  return true;
+}
 
 int CheckFromFile(bool upper, bool capital, uint64_t* total) {
   static WorkText work;  // 1,048 bytes in the console's engine: one text at a time
@@ -247,11 +236,11 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
       status = exitRefused;
       continue;
     }
-    *total = work.paths > UINT64_MAX - *total ? UINT64_MAX : *total + work.paths;
+    uint64_t sum = *total + work.paths;  // saturating: a sum that wraps is less than either
+    *total = sum < *total ? UINT64_MAX : sum;
   }
   checked.lines = from.file.lineNumber;
-  checked.digest = from.digest;
-  from.digest = digestStart;
+  checked.digest = from.file.digest;
   if (RereadLineFile(&from.file)) return status;
   WriteReadFailure(&from, "cannot read again", os.GetLastError());
   return exitRefused;
@@ -269,7 +258,8 @@ bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) 
   }
   bool changed = from.file.lineNumber > checked.lines;
   if (read == LineReadEnd)
-    changed = changed || from.file.lineNumber != checked.lines || from.digest != checked.digest;
+    changed = changed || from.file.lineNumber != checked.lines ||
+              !SameDigest(&from.file.digest, &checked.digest);
   else
     changed = changed || read != LineReadOk || JudgeLine(upper, capital, work) != nullptr;
   if (changed) {

@@ -19,18 +19,21 @@ struct TextFile {
   const char* shown;     // as messages name it
   HANDLE spill;          // the copy of standard input, or INVALID_HANDLE_VALUE
   LineFile file;
-  char line[maxFileLine + 1];
+  const char* line;  // the line read last, where LineFile left it: in its buffer, or `copy`
+  const char* text;  // the same in UTF-8: `line` itself, or `converted`
+  size_t textLength;  // of `text`, once read as a text
+  char copy[maxFileLine + 1];
   WCHAR wide[maxFileLine + 1];  // a line in the ANSI code page, on its way to UTF-8
-  char text[3 * maxFileLine + 1];  // the line read last, in UTF-8
+  char converted[3 * maxFileLine + 1];
   char reason[256];
-  uint64_t digest;  // of the lines read since it was opened or read again, with their ends
 };
 
 // Opens the file, or standard input for "-", which is first copied to a temporary file
 // when it is to be read `again`; false, with a line on standard error, when it cannot be.
 bool OpenTextFile(TextFile* file, const char* name, bool again);
 
-// The next line that holds a text, in file->text, and its number in file->file. Unless
+// The next line that holds a text, in file->text (valid until the next line is read), and
+// its number in file->file. Unless
 // LineReadEnd or LineReadFailed (which is told on standard error), `refusal` is null when
 // the line reads, else why it does not (what was read of it in file->line and file->text).
 LineRead NextFileText(TextFile* file, const char** refusal);

@@ -22,6 +22,7 @@ void StartReading(LineFile* file, HANDLE handle, uint64_t limit) {
   file->used = 0;
   file->at = 0;
   file->atEnd = false;
+  StartDigest(&file->digest);
 }
 
 // More bytes after the unread ones, which move to the buffer's start; false at the end.
@@ -31,7 +32,7 @@ bool Fill(LineFile* file) {
   std::memmove(file->buffer, file->buffer + file->at, unread);
   file->used = unread;
   file->at = 0;
-  size_t room = sizeof file->buffer - file->used;
+  size_t room = lineBufferSize - file->used;
   if (file->byteLimit - file->bytesRead < room) room = static_cast<size_t>(file->byteLimit - file->bytesRead);
   DWORD got = 0;
   if (room > 0 &&
@@ -42,6 +43,7 @@ bool Fill(LineFile* file) {
     got = 0;
   }
   if (got == 0) file->atEnd = true;
+  if (file->digests) DigestBytes(&file->digest, file->buffer + file->used, got);
   file->used += got;
   file->bytesRead += got;
   return got > 0;
@@ -85,33 +87,97 @@ LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong, Li
   return tooLong ? LineReadTooLong : LineReadOk;
 }
 
-// A CR right before the LF is the line end's, wherever the buffer's refills fall.
-LineRead ReadByteLine(LineFile* file, char* line, size_t size, bool* ended) {
-  size_t length = 0;
-  bool tooLong = false;
-  bool carriageReturn = false;  // the last byte read, held back
+// The first LF of the `count` bytes at `bytes`, or null, four bytes a step (x86's order of
+// bytes in a word, the first lowest): an LF's byte is 0 in the word XOR 0A0A0A0A, and the
+// lowest byte of 0 sets the lowest high bit in the test (a byte of 0 borrows only from those
+// above it). `*high` gathers a high bit for each byte before the LF that is 0 or above
+// 0x7F (HoldsNonAscii), so that a line is found ASCII in the same pass.
+const char* FindLineEnd(const char* bytes, size_t count, uint32_t* high) {
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= count; at += 4) {
+    std::memcpy(&four, bytes + at, 4);
+    uint32_t other = (four | (four - 0x01010101u)) & 0x80808080u;
+    uint32_t lf = four ^ 0x0A0A0A0Au;
+    uint32_t ends = (lf - 0x01010101u) & ~lf & 0x80808080u;
+    if (ends != 0) {
+      unsigned before = static_cast<unsigned>(__builtin_ctz(ends)) / 8;  // bytes before the LF
+      *high |= other & ((1u << (8 * before)) - 1u);
+      return bytes + at + before;
+    }
+    *high |= other;
+  }
+  for (; at < count; ++at) {
+    if (bytes[at] == '\n') return bytes + at;
+    if (static_cast<unsigned char>(bytes[at]) - 1u >= 0x7Fu) *high |= 0x80u;
+  }
+  return nullptr;
+}
+
+// The line from file->at to `end` (an LF, or the end of the bytes read), without a CR
+// right before it, terminated where it stands; one longer than `size` - 1 bytes is told
+// with its first bytes in `copy`. The next line starts at `next`. `high`: FindLineEnd's
+// bits for the line's bytes, none when every one is an ASCII character.
+LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t size, const char** line,
+                  uint32_t high) {
+  char* text = file->buffer + file->at;
+  size_t length = end - file->at;
+  if (length > 0 && text[length - 1] == '\r') --length;
+  file->at = next;
+  bool tooLong = length > size - 1;
+  if (tooLong) {
+    length = size - 1;
+    std::memcpy(copy, text, length);
+    text = copy;
+  }
+  *line = text;
+  // A line of ASCII characters alone, as most are, holds no zero.
+  file->ascii = file->asText && high == 0 && !tooLong;
+  bool zero = file->asText && high != 0 && std::memchr(text, 0, length) != nullptr;
+  return EndLineRead(file, text, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+}
+
+// A line that fills the whole buffer without an LF: its first `size` - 1 bytes in `copy`,
+// the rest passed over as far as its LF or the file's end.
+LineRead PassLongLine(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
+  size_t length = size - 1;
+  std::memcpy(copy, file->buffer + file->at, length);
+  *line = copy;
+  *ended = false;
   for (;;) {
-    if (file->at == file->used && !Fill(file)) break;
-    const char* start = file->buffer + file->at;
-    size_t unread = file->used - file->at;
-    const char* end = static_cast<const char*>(std::memchr(start, '\n', unread));
-    size_t taken = end != nullptr ? static_cast<size_t>(end - start) : unread;
-    if (carriageReturn && taken > 0) Append(line, size, &length, "\r", 1, &tooLong);
-    carriageReturn = taken > 0 && start[taken - 1] == '\r';
-    Append(line, size, &length, start, carriageReturn ? taken - 1 : taken, &tooLong);
-    file->at += taken;
-    if (end != nullptr) {
-      ++file->at;
+    file->at = file->used;
+    if (!Fill(file)) break;
+    const char* lf = static_cast<const char*>(std::memchr(file->buffer, '\n', file->used));
+    if (lf != nullptr) {
+      file->at = static_cast<size_t>(lf - file->buffer) + 1;
       *ended = true;
-      bool zero = file->asText && std::memchr(line, 0, length) != nullptr;
-      return EndLineRead(file, line, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+      break;
     }
   }
   if (file->error != 0) return LineReadFailed;
-  *ended = false;
-  if (length == 0 && !tooLong) return carriageReturn ? EndLineRead(file, line, 0, false, LineReadOk) : LineReadEnd;
-  bool zero = file->asText && std::memchr(line, 0, length) != nullptr;
-  return EndLineRead(file, line, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+  bool zero = file->asText && std::memchr(copy, 0, length) != nullptr;
+  return EndLineRead(file, copy, length, true, zero ? LineReadHasZero : LineReadOk);
+}
+
+// A line of bytes where the buffer holds it: an LF is looked for in the bytes not yet
+// looked at, and the buffer refilled behind the line's start until one comes, so a line
+// is whole in the buffer, whatever its length up to the buffer's.
+LineRead ReadByteLine(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
+  size_t looked = file->at;  // the bytes before it hold no LF of this line
+  uint32_t high = 0;         // of the bytes looked at
+  const char* lf;
+  while ((lf = FindLineEnd(file->buffer + looked, file->used - looked, &high)) == nullptr) {
+    size_t unread = file->used - file->at;
+    if (unread == lineBufferSize) return PassLongLine(file, copy, size, line, ended);
+    looked = unread;  // where Fill moves them to
+    if (!Fill(file)) {
+      if (file->error != 0) return LineReadFailed;
+      if (file->at == file->used) return LineReadEnd;
+      break;
+    }
+  }
+  *ended = lf != nullptr;
+  size_t end = lf != nullptr ? static_cast<size_t>(lf - file->buffer) : file->used;
+  return TakeLine(file, end, *ended ? end + 1 : end, copy, size, line, high);
 }
 
 uint32_t UnitAt(const LineFile* file, size_t at) {
@@ -191,6 +257,7 @@ bool OpenLineFile(LineFile* file, const char* name, DWORD* code) {
   StartReading(file, handle, unlimited);
   file->ownHandle = true;
   file->asText = false;
+  file->digests = false;
   return true;
 }
 
@@ -198,19 +265,31 @@ void ReadLineFileFrom(LineFile* file, HANDLE handle) {
   StartReading(file, handle, unlimited);
   file->ownHandle = false;
   file->asText = false;
+  file->digests = false;
 }
 
 void ReadAsText(LineFile* file) { file->asText = true; }
+
+void DigestLineFile(LineFile* file) { file->digests = true; }
 
 void CloseLineFile(LineFile* file) {
   if (file->ownHandle && file->handle != INVALID_HANDLE_VALUE) os.CloseHandle(file->handle);
   file->handle = INVALID_HANDLE_VALUE;
 }
 
-LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended) {
+LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
   if (!file->started) TakeByteOrderMark(file);
-  if (file->encoding == LineBytes) return ReadByteLine(file, line, size, ended);
-  return ReadUtf16Line(file, line, size, ended);
+  file->ascii = false;
+  if (file->encoding == LineBytes) return ReadByteLine(file, copy, size, line, ended);
+  *line = copy;
+  return ReadUtf16Line(file, copy, size, ended);
+}
+
+LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended) {
+  const char* text = line;
+  LineRead read = ReadLineInPlace(file, line, size, &text, ended);
+  if (text != line && read != LineReadEnd && read != LineReadFailed) std::memcpy(line, text, file->length + 1);
+  return read;
 }
 
 bool RewindLineFile(LineFile* file) {

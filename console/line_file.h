@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "digest.h"
 #include "platform.h"
 
 // The longest line of a list of texts, and of a journal (a full path of the long form's
 // depth, in UTF-8), their line ends not counted.
 const size_t maxFileLine = 4096;
 const size_t maxJournalLine = 32768;
+// The bytes read at a time; a line of bytes is read whole into them.
+const size_t lineBufferSize = 65536;
 
 // How the file's bytes stand for characters: as they are, or UTF-16 in either order.
 enum LineEncoding { LineBytes, LineUtf16Little, LineUtf16Big };
@@ -22,6 +25,7 @@ struct LineFile {
   bool ownHandle;     // opened here, closed by CloseLineFile
   bool asText;        // a byte-order mark is looked for, and lines are checked as text
   bool started;       // the byte-order mark has been looked for
+  bool digests;       // the bytes read are digested (DigestLineFile)
   LineEncoding encoding;
   DWORD error;        // the code of a failed read; 0 while none failed
   uint32_t badUnit;   // of a line LineReadNotText: its UTF-16 unit alone, or badHalfUnit
@@ -29,10 +33,12 @@ struct LineFile {
   uint64_t bytesRead;   // from the file's start
   uint64_t byteLimit;   // no byte beyond it is read
   size_t length;      // of the line read last, in bytes: a NUL in it is no end
+  bool ascii;         // read as text, a line of bytes that is whole and ASCII alone
   size_t used;        // bytes in the buffer
   size_t at;          // the next unread one
   bool atEnd;         // the file has given its last byte
-  char buffer[65536];
+  Digest digest;      // of the bytes read from the file's start, when `digests`
+  char buffer[lineBufferSize + 1];  // and the end of a last line that fills it
 };
 
 // LineFile::badUnit of a UTF-16 file that ends within a unit.
@@ -50,6 +56,9 @@ void CloseLineFile(LineFile* file);
 // alone (or a file cut within a unit) LineReadNotText; its bytes before it are in `line`.
 void ReadAsText(LineFile* file);
 
+// Digests every byte read from now on (from the file's start: before its first line).
+void DigestLineFile(LineFile* file);
+
 enum LineRead {
   LineReadOk,
   LineReadEnd,
@@ -63,6 +72,10 @@ enum LineRead {
 // whether it had a line end. A line longer than `size` - 1 bytes (its line end not
 // counted, whichever it is) is passed over and told, its first bytes in `line`.
 LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended);
+// The same, but the line is left where it was read when it can be: `*line` points into the
+// file's buffer, valid until the next read, or into `copy` (of `size` bytes) for a line of
+// UTF-16 or one too long.
+LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended);
 
 // Back to the file's first byte; false when the file cannot be read again.
 bool RewindLineFile(LineFile* file);

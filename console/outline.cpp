@@ -401,6 +401,7 @@ bool ReadRecord(Level* level, uint64_t at) {
     return false;
   }
   level->work.text[record.length] = 0;
+  level->work.length = static_cast<uint16_t>(record.length);
   level->work.literal = record.literal != 0;
   level->work.paths = record.paths;
   level->childrenAt = at + sizeof record + record.length;

@@ -65,10 +65,17 @@ void BeginLine(StreamBuffer* buffer) {
   if (buffer->stream == StandardError || buffer->console) ClearProgress();
 }
 
-bool IsAscii(const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  return true;
+// Whether no byte is above 0x7F: their high bits gathered four bytes at a time. Out of
+// line, so that a name that needs no look (UTF-8 output) pays nothing for it.
+__attribute__((noinline)) bool IsAscii(const char* text, size_t length) {
+  uint32_t high = 0;
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= length; at += 4) {
+    std::memcpy(&four, text + at, 4);
+    high |= four;
+  }
+  for (; at < length; ++at) high |= static_cast<unsigned char>(text[at]);
+  return (high & 0x80808080u) == 0;
 }
 
 // The bytes of the UTF-8 character at `text`, of `length` bytes at most.
@@ -177,6 +184,23 @@ void EndLine(OutputStream stream) { EndWith(stream, lineEnd, lineEndLength); }
 
 namespace {
 
+// A line's `length` bytes to `to`: a name's few bytes four at a time, the last four again
+// where the length is not a multiple of four, as a call of the C library's copy costs more
+// for them; a long line by that call.
+inline __attribute__((always_inline)) void CopyLine(char* to, const char* from, size_t length) {
+  if (length < 4 || length > 64) {
+    std::memcpy(to, from, length);
+    return;
+  }
+  uint32_t four;
+  for (size_t at = 0; at + 4 < length; at += 4) {
+    std::memcpy(&four, from + at, 4);
+    std::memcpy(to + at, &four, 4);
+  }
+  std::memcpy(&four, from + length - 4, 4);
+  std::memcpy(to + length - 4, &four, 4);
+}
+
 // AddLine's work, told whether the text goes as it is (UTF-8, or ASCII alone) or through
 // the stream's code page.
 inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, OutputStream stream,
@@ -197,7 +221,7 @@ inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, Outpu
     return !buffer->failed;
   }
   char* end = buffer->bytes + buffer->used;
-  std::memcpy(end, text, length);
+  CopyLine(end, text, length);
   std::memcpy(end + length, pathEndBytes, sizeof pathEndBytes);  // the room is there
   buffer->used += lineLength;
   return !buffer->failed;

@@ -60,17 +60,18 @@ bool NamesNothing(const WorkText* work) {
   return true;
 }
 
-// What a byte is to a plain name (below): a part of one, a space or separator, which
-// alone would name nothing, or a byte the one pass stops at (the end, and the bytes that
-// make a text something else: braces, a semicolon, a double quote).
-enum PlainByte : unsigned char { PlainPart, PlainBlank, PlainStop };
+// What a byte is to a plain name (below), as a bit: a part of one; a space or separator,
+// which alone would name nothing; or a byte that makes the text something else (braces, a
+// semicolon, a double quote, and code 0).
+enum PlainByte : unsigned char { PlainBlank = 0, PlainPart = 1, PlainStop = 2 };
 
 struct PlainBytes {
-  PlainByte kind[256];
+  unsigned char kind[256];
 };
 
 constexpr PlainBytes ReadPlainBytes() {
   PlainBytes bytes = {};
+  for (unsigned byte = 1; byte < 256; ++byte) bytes.kind[byte] = PlainPart;
   bytes.kind[0] = PlainStop;
   for (const char* c = "{};\""; *c != 0; ++c) bytes.kind[static_cast<unsigned char>(*c)] = PlainStop;
   for (const char* c = " \\/"; *c != 0; ++c) bytes.kind[static_cast<unsigned char>(*c)] = PlainBlank;
@@ -79,35 +80,48 @@ constexpr PlainBytes ReadPlainBytes() {
 
 constexpr PlainBytes plainBytes = ReadPlainBytes();
 
-// The common text, one plain name: no brace, semicolon or double quote, no name case to
-// apply, and at most maxTextCharacters bytes, so that it fits in either text unit. Read in
-// one pass into `work` as the whole judgement would read it; false for any other text
-// (one that names nothing included), which is left to the whole judgement.
-bool ReadPlainName(const char* typed, WorkText* work) {
-  bool namesSomething = false;
-  // Copied as it is read (a copy of a length found first costs more for so few bytes).
-  for (size_t length = 0; length <= maxTextCharacters; ++length) {
-    unsigned char byte = static_cast<unsigned char>(typed[length]);
-    work->text[length] = static_cast<char>(byte);
-    PlainByte kind = plainBytes.kind[byte];
-    if (kind == PlainPart) {
-      namesSomething = true;
-      continue;
-    }
-    if (kind == PlainBlank) continue;
-    if (byte != 0 || !namesSomething) return false;
-    work->literal = true;
-    work->paths = 1;
-    return true;
-  }
-  return false;
+unsigned KindsOf(uint32_t four) {
+  return plainBytes.kind[four & 0xFF] | plainBytes.kind[(four >> 8) & 0xFF] |
+         plainBytes.kind[(four >> 16) & 0xFF] | plainBytes.kind[four >> 24];
 }
 
-}  // namespace
+// The common text, one plain name: no brace, semicolon or double quote, no name case to
+// apply, and at most maxTextCharacters bytes, so that it fits in either text unit. Read in
+// one pass into `work` as the whole judgement would read it, four bytes a step (the last
+// four of a text of four or more taken again, where its length is not a multiple), the
+// kinds of its bytes gathered as it is copied; false for any other text (one that names
+// nothing included), which is left to the whole judgement.
+bool ReadPlainName(const char* typed, size_t length, WorkText* work) {
+  if (length > maxTextCharacters) return false;
+  unsigned kinds = 0;
+  if (length < 4) {
+    for (size_t at = 0; at < length; ++at) {
+      work->text[at] = typed[at];
+      kinds |= plainBytes.kind[static_cast<unsigned char>(typed[at])];
+    }
+  } else {
+    uint32_t four;
+    for (size_t at = 0; at + 4 < length; at += 4) {
+      std::memcpy(&four, typed + at, 4);
+      std::memcpy(work->text + at, &four, 4);
+      kinds |= KindsOf(four);
+    }
+    std::memcpy(&four, typed + length - 4, 4);
+    std::memcpy(work->text + length - 4, &four, 4);
+    kinds |= KindsOf(four);
+  }
+  if (kinds != PlainPart) return false;  // a stop, or blanks alone
+  work->text[length] = 0;
+  work->length = static_cast<uint16_t>(length);
+  work->literal = true;
+  work->paths = 1;
+  return true;
+}
 
-TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
-                           WorkText* work) {
-  if (!upper && !capital && ReadPlainName(typed, work)) return TextAccepted;
+// Every other text: the judgement's every step. Out of line, so that a plain name's pass
+// pays for none of its setting up.
+__attribute__((noinline)) TextVerdict JudgeWholeText(const char* typed, bool upper, bool capital,
+                                                     bool oem, WorkText* work) {
   TextVerdict braces = ScanBraces(typed);
   if (braces != TextAccepted) return braces;
   char text[typedTextSize];
@@ -116,8 +130,22 @@ TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem
   if (!ReadForm(text, work)) return TextTooLong;
   if (!text_unit::WithinTextLength(work->text)) return TextTooLong;
   if (NamesNothing(work)) return TextNamesNothing;
+  work->length = static_cast<uint16_t>(std::strlen(work->text));
   work->paths = work->literal ? 1 : CountPatternPaths(work->text);
   return TextAccepted;
+}
+
+}  // namespace
+
+TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
+                           WorkText* work) {
+  return JudgeTypedText(typed, std::strlen(typed), upper, capital, oem, work);
+}
+
+TextVerdict JudgeTypedText(const char* typed, size_t length, bool upper, bool capital, bool oem,
+                           WorkText* work) {
+  if (!upper && !capital && ReadPlainName(typed, length, work)) return TextAccepted;
+  return JudgeWholeText(typed, upper, capital, oem, work);
 }
 
 void MakeJudgedText(Request* request, WorkText* work) {
@@ -127,7 +155,7 @@ void MakeJudgedText(Request* request, WorkText* work) {
 
 void TakeJudgedText(Request* request, WorkText* work) {
   if (work->literal)
-    TakePath(request, work->text, std::strlen(work->text));
+    TakePath(request, work->text, work->length);
   else
     ExpandPattern(request, work->text);
 }

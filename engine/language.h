@@ -34,13 +34,14 @@ enum TextVerdict {
   TextVerdictCount
 };
 
-// What a typed text stands for: the work text, whether it is one literal path (a quoted
-// name, or a text without a group), and how many paths it names, at most (saturating at
+// What a typed text stands for: the work text and its length, whether it is one literal
+// path (a quoted name, or a text without a group), and how many paths it names, at most (saturating at
 // the largest 64-bit number).
 using text_unit::WorkText;
 struct text_unit::WorkText {
   char text[workTextSize];
   bool literal;
+  uint16_t length;  // of `text`, in bytes
   uint64_t paths;
 };
 
@@ -50,6 +51,10 @@ struct text_unit::WorkText {
 // double quotes one literal name; with a semicolon and no brace a plain list; otherwise a
 // pattern or a single name), its length, and whether it names any folder at all.
 TextVerdict JudgeTypedText(const char* typed, bool upper, bool capital, bool oem,
+                           WorkText* work);
+// The same for a text whose length is known, as a line read from a file: `length` bytes
+// before its terminating zero.
+TextVerdict JudgeTypedText(const char* typed, size_t length, bool upper, bool capital, bool oem,
                            WorkText* work);
 
 // Makes every folder an accepted work text names, through `request`'s hooks; the request

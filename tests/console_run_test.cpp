@@ -901,6 +901,39 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   }
 }
 
+// A file of more than one block of the reading, changed between the second reading's
+// first and second reads: a line of its second block becomes another text, and the run
+// stops when the second reading ends.
+TEST_F(ConsoleRunTest, FromFileChangedInALaterBlockOfTheSecondReading) {
+  Report report = RunProgram({"--list", "-f", "list.txt"}, [] {
+    std::string lines;
+    for (int i = 10000; i < 22000; ++i) lines += "n" + std::to_string(i) + "\n";  // 84,000 bytes
+    WriteBytes("list.txt", lines);
+    // The first reading takes three reads (a block, the rest, and none); the fifth is the
+    // second reading's second.
+    os_doubles::OnFileRead([](int call) {
+      if (call != 5) return;
+      std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
+      if (!file.is_open()) return Note("refused");
+      file.seekp(11000 * 7);
+      file << "m";
+      file.flush();
+      Note(file.good() ? "written" : "refused");
+    });
+  });
+  ASSERT_EQ(1u, report.notes.size());
+  std::string listed = report.Written(1);
+  if (report.notes[0] == "refused") {
+    EXPECT_EQ(0, report.status);
+    EXPECT_EQ(std::string::npos, listed.find("m21000")) << "as it was checked";
+    return;
+  }
+  EXPECT_EQ(1, report.status);
+  EXPECT_NE(std::string::npos, listed.find("m21000")) << "read from the changed block";
+  EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked; stopped; 12,000 paths listed"}),
+            report.Written(2));
+}
+
 // A read that fails in -f's second reading is told, and the run ends with status 1.
 TEST_F(ConsoleRunTest, AFailedSecondReadingEndsWithStatus1) {
   Report report = RunProgram({"a", "-f", "list.txt"}, [] {

@@ -71,9 +71,13 @@ TEST(JudgeTypedText, GivesOneVerdictAndTheWorkText) {
 // A plain name is read in one pass; with a name case asked for, a text without letters
 // takes the whole judgement and must come out the same.
 TEST(JudgeTypedText, APlainNameAsTheWholeJudgementReadsIt) {
+  // Read four bytes a step: of every length around a step's, a byte that stops the pass at
+  // each place of the last four.
   const std::string texts[] = {"0\\1/2 3", "-", ". ", " \\/", "", "1;2", "\"12\"", "{1-2}",
                                "1}", std::string(259, '7'), std::string(260, '7'),
-                               std::string(258, '7') + ";"};
+                               std::string(258, '7') + ";", "012", "0123", "01234", "01234567",
+                               "012345678", "0123456}", "012345{6", "01234;56", "0123\"456",
+                               "}0123456", "    ", "     ", "   7", "7    "};
   for (const std::string& typed : texts) {
     WorkText plain = {};
     WorkText whole = {};
