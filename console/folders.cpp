@@ -87,6 +87,7 @@ bool LoadCurrentFolder() {
   WCHAR* units = fullPath;  // free until the full path is built on it
   DWORD length = os.GetCurrentDirectoryW(longPathUnits, units);
   currentFault = length == 0 ? os.GetLastError() : ERROR_FILENAME_EXCED_RANGE;
+  if (currentFault == ERROR_SUCCESS) currentFault = ERROR_PATH_NOT_FOUND;  // a failure says none
   if (length == 0 || length >= longPathUnits || !SetBase(&current, units, length)) return false;
   currentFault = ERROR_SUCCESS;
   return true;
@@ -398,11 +399,39 @@ size_t ReadFullPath(const char* path, char* full, size_t size) {
   return length;
 }
 
+size_t FolderFullPath(const FolderPath* folder, char* full, size_t size) {
+  return FullPathInUtf8(folder, full, size);
+}
+
 bool IsExistingFolder(const char* path) {
-  FolderPath folder;
-  if (BuildFullPath(path, &folder) != ERROR_SUCCESS) return false;
-  DWORD attributes = os.GetFileAttributesW(folder.longForm);
+  DWORD attributes = FolderAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+DWORD FolderAttributes(const char* path) {
+  FolderPath folder;
+  DWORD code = BuildFullPath(path, &folder);
+  if (code == ERROR_SUCCESS) return os.GetFileAttributesW(folder.longForm);
+  os.SetLastError(code);
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveConsoleFolder(const char* path) {
+  FolderPath folder;
+  DWORD code = BuildFullPath(path, &folder);
+  if (code != ERROR_SUCCESS) {
+    os.SetLastError(code);
+    return false;
+  }
+#ifdef _WIN32
+  return os.RemoveDirectoryW(folder.longForm) != FALSE;
+#else
+  if (FullPathInUtf8(&folder, readScratch, sizeof readScratch) == 0) {
+    os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  return os.RemoveDirectoryA(readScratch) != FALSE;
+#endif
 }
 
 const char* NameRuleReason() { return lastReason; }

@@ -42,8 +42,22 @@ DWORD CreateConsoleFolder(const char* path);
 // not fit).
 size_t ReadFullPath(const char* path, char* full, size_t size);
 
+// The full path of a folder read by ReadFolderPath, in UTF-8, as ReadFullPath gives it:
+// its length, or 0 when it does not fit.
+size_t FolderFullPath(const FolderPath* folder, char* full, size_t size);
+
 // Whether `path` names a folder that exists, read as CreateConsoleFolder reads it.
 bool IsExistingFolder(const char* path);
+
+// The attributes of what `path` names, read as CreateConsoleFolder reads it and looked at
+// through the long form: INVALID_FILE_ATTRIBUTES with the last error (a name rule's code
+// when the reading refuses it).
+DWORD FolderAttributes(const char* path);
+
+// Removes the folder `path` names, read so, only when it is empty: on Windows through the
+// long form; on the POSIX build through the narrow call, which has no length limit. False
+// with the last error.
+bool RemoveConsoleFolder(const char* path);
 
 // The reason the last call refused its path by a name rule, in words; null when the system
 // gave the answer.

@@ -4,6 +4,7 @@
 
 #include "console_platform.h"
 #include "exit_status.h"
+#include "folders.h"
 #include "line_file.h"
 #include "named_files.h"
 #include "os_calls.h"
@@ -179,15 +180,16 @@ int OpenJournal(const char* name) {
   journal.madeFrom = 0;
   if (std::strcmp(name, "-") == 0)
     return Refuse(Say(WordJournalNotOutput));
-  // The run's folder, which undo takes as the place below which it follows no link.
-  if (FullPathOf(".", journal.full, sizeof journal.full) == 0) {
-#ifdef _WIN32
+  // The run's folder, which undo takes as the place below which it follows no link. The
+  // POSIX build names a folder outside its drive by its POSIX path, no full path of ours.
+  if (ReadFullPath(".", journal.full, sizeof journal.full) == 0) {
     WriteJournalFailure(Say(WordCannotWriteJournal), os.GetLastError());
     return exitFailures;
-#else
+  }
+#ifndef _WIN32
+  if (journal.full[0] == '/')
     return Refuse(Say(WordNoDriveForJournal));
 #endif
-  }
   int status = OpenFile();
   if (status == exitDone && !WriteLine(runMark, journal.full)) status = exitFailures;
   if (status != exitDone) CloseJournal();
@@ -200,18 +202,23 @@ DWORD MakeFolderWithJournal(const char* path, DWORD (*make)(const char*), bool* 
   *asked = false;
   *lost = journal.failed;
   if (journal.failed) return ERROR_DISK_FULL;
-  size_t length = FullPathOf(path, journal.full, sizeof journal.full);
+  // The folder as the one reading names it, which is what `make` asks for; a path the
+  // reading refuses is refused by `make` alike, and nothing is made for a line to name.
+  FolderPath folder;
+  *asked = true;
+  if (ReadFolderPath(path, &folder) != ERROR_SUCCESS) return make(path);
+  size_t length = FolderFullPath(&folder, journal.full, sizeof journal.full);
   if (length == 0) {
-    WriteJournalFailure(Say(WordCannotJournalPath), os.GetLastError());
+    *asked = false;
+    WriteJournalFailure(Say(WordCannotJournalPath), ERROR_FILENAME_EXCED_RANGE);
     journal.failed = *lost = true;
     return ERROR_DISK_FULL;
   }
-  *asked = true;
   // Something there already is no folder of this run: it gets no line. In a folder this
   // run made nothing was there before it, and the look is spared.
   size_t parent = ParentLength(journal.full, length);
   bool parentMade = ParentMadeByRun(parent);
-  if (!parentMade && AttributesOf(journal.full) != INVALID_FILE_ATTRIBUTES) return make(path);
+  if (!parentMade && os.GetFileAttributesW(folder.longForm) != INVALID_FILE_ATTRIBUTES) return make(path);
   if (!WriteLine("", journal.full)) {
     *asked = false;
     *lost = true;

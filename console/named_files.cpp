@@ -10,7 +10,6 @@
 namespace {
 
 WCHAR wideName[32768];
-WCHAR wideFull[32768];
 
 // A name too long for the system comes out empty, which no call takes.
 const WCHAR* Wide(const char* name) {
@@ -25,20 +24,7 @@ HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD f
 
 }  // namespace
 
-size_t FullPathOf(const char* name, char* full, size_t size) {
-  DWORD units = os.GetFullPathNameW(Wide(name), 32768, wideFull, nullptr);
-  if (units == 0 || units >= 32768) return 0;
-  Conversion conversion = Utf16ToUtf8(wideFull, units, full, size, ReplaceBadInput);
-  if (conversion.end != ConversionDone) {
-    os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return 0;
-  }
-  return conversion.length;
-}
-
 DWORD AttributesOf(const char* name) { return os.GetFileAttributesW(Wide(name)); }
-
-bool RemoveEmptyFolder(const char* name) { return os.RemoveDirectoryW(Wide(name)) != FALSE; }
 
 #else
 namespace {
@@ -49,18 +35,7 @@ HANDLE Open(const char* name, DWORD access, DWORD share, DWORD creation, DWORD f
 
 }  // namespace
 
-size_t FullPathOf(const char* name, char* full, size_t size) {
-  DWORD length = os.GetFullPathNameA(name, static_cast<DWORD>(size), full, nullptr);
-  if (length >= size) {
-    os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return 0;
-  }
-  return length;
-}
-
 DWORD AttributesOf(const char* name) { return os.GetFileAttributesA(name); }
-
-bool RemoveEmptyFolder(const char* name) { return os.RemoveDirectoryA(name) != FALSE; }
 #endif
 
 HANDLE OpenForReading(const char* name) {

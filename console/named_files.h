@@ -24,12 +24,5 @@ HANDLE OpenForWriting(const char* name);
 // it when it is closed.
 HANDLE CreateTemporary(const char* name);
 
-// The full path of `name`, into `full` (of `size` bytes); its length, or 0 with the last
-// error when it has none or does not fit.
-size_t FullPathOf(const char* name, char* full, size_t size);
-
 // The name's attributes, or INVALID_FILE_ATTRIBUTES with the last error.
 DWORD AttributesOf(const char* name);
-
-// Removes the folder, only when it is empty; false with the last error.
-bool RemoveEmptyFolder(const char* name);

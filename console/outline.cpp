@@ -6,6 +6,7 @@
 
 #include "create_path.h"
 #include "exit_status.h"
+#include "folders.h"
 #include "from_file.h"
 #include "language.h"
 #include "os_calls.h"
@@ -54,18 +55,25 @@ struct Level {
   Request take;    // each path made, listed or planned below the parent's path
   uint64_t childrenAt;
   uint64_t end;
-  size_t pathStart;  // where the level's part of `path` begins
+  size_t pathStart;   // where the level's part of `path` begins
+  size_t namedStart;  // the bytes of `read` before the part its take walks
 };
 
 // The path being walked, every level's part of it; as deep as an outline goes.
 const size_t pathSize = maxOutlineDepth * workTextSize;
 
+// A path is made as the one reading names it, read whole, its parents' part and its line's
+// as one (a ".." of the line takes back a parent's name): its folders from where that
+// reading leaves its parent's, so that the engine walks no more than a line's part.
 struct Walk {
   Level* levels;
   size_t depth;     // the level whose line is being expanded
-  char path[pathSize];
-  char named[pathSize];       // a folder along the path being made, in full
-  char relative[workTextSize];  // the level's part, which CreatePath cuts in place
+  char path[pathSize];        // the text: every level's part as it stands
+  char read[pathSize + 8];    // the reading of the path being made
+  char base[pathSize + 8];    // the reading of the first `baseText` bytes of `path`
+  size_t baseText;            // SIZE_MAX: none
+  char named[pathSize + 8];   // a folder along the path being made, in full
+  char relative[workTextSize];  // the part walked, which CreatePath cuts in place
   Request hooks;    // the console's, which the walk's own hand each path on to
   ConsoleRun* run;
   uint64_t pathsBefore;  // done by the run's texts before the outline
@@ -249,10 +257,10 @@ void JudgeOutlineLine(const char* text, bool upper, bool capital) {
 
 Level* Current() { return &walk.levels[walk.depth]; }
 
-// The folder `relative` along the current level's path, in full: the parents' path first.
+// The folder `relative` along the path being made, in full: the reading before it first.
 const char* Named(const char* relative) {
-  size_t start = Current()->pathStart;
-  std::memcpy(walk.named, walk.path, start);
+  size_t start = Current()->namedStart;
+  std::memcpy(walk.named, walk.read, start);
   size_t length = std::strlen(relative);
   std::memcpy(walk.named + start, relative, length + 1);
   return walk.named;
@@ -270,8 +278,9 @@ void FailedBelow(Request* request, const char* relative, DWORD code) {
   walk.hooks.reportFailure(request, Named(relative), code);
 }
 
-void WalkedBelow(Request* request, const char* relative, bool stopped) {
-  walk.hooks.unitHooks.pathWalked(request, Named(relative), stopped);
+// The plan names a path by its text, as it names a text's.
+void WalkedBelow(Request* request, const char*, bool stopped) {
+  walk.hooks.unitHooks.pathWalked(request, walk.path, stopped);
 }
 
 // The console's progress counts the paths the outline has done, whichever request polls.
@@ -282,24 +291,79 @@ void PollWalk(Request* request) {
 
 void WalkLines(size_t depth, uint64_t at, uint64_t end);
 
+// The reading of the first `length` bytes of the path into `read`; as they stand when it
+// does not fit.
+void ReadWalkPath(size_t length, char* read, size_t size) {
+  char held = walk.path[length];
+  walk.path[length] = 0;
+  if (!ReadTextPath(walk.path, read, size)) std::memcpy(read, walk.path, length + 1);
+  walk.path[length] = held;
+}
+
+// Where the part of the reading `read` (of `readLength` bytes) that the take walks begins:
+// after the last name it shares with its parent's reading `base`, kept short of its own
+// last name, so that the folder it names is asked for; 0, the whole walked, when it shares
+// no more than a root.
+size_t WalkedPartStart(const char* read, size_t readLength, const char* base, size_t baseLength) {
+  size_t at = 0;
+  while (at < baseLength && at < readLength && read[at] == base[at]) ++at;
+  bool below = at == baseLength && (at == readLength || read[at] == '\\');
+  if (!below)
+    while (at > 0 && base[at - 1] != '\\') --at;  // back to a name both hold whole
+  if (!below && at > 0) --at;
+  if (at >= readLength)
+    while (at > 0 && read[at - 1] != '\\') --at;  // the reading is the parent's or above it
+  if (at >= readLength) at = 0;
+  if (at > 0 && at < readLength && read[at - 1] == '\\' && read[at] != '\\') --at;
+  if (at == 0 || IsRootPrefix(read, at)) return 0;
+  return at + 1;
+}
+
+// The path of `length` bytes read whole, and the part of it below where it parts from its
+// parent's into `relative`, which the level's take walks; false when that does not fit.
+bool ReadLinePath(Level* level, size_t length) {
+  ReadWalkPath(length, walk.read, sizeof walk.read);
+  size_t readLength = std::strlen(walk.read);
+  size_t shared = 0;
+  if (level->pathStart > 0) {
+    size_t parentText = level->pathStart - 1;
+    if (walk.baseText != parentText) {
+      ReadWalkPath(parentText, walk.base, sizeof walk.base);
+      walk.baseText = parentText;
+    }
+    shared = WalkedPartStart(walk.read, readLength, walk.base, std::strlen(walk.base));
+  }
+  level->namedStart = shared;
+  size_t part = readLength - level->namedStart;
+  if (part >= sizeof walk.relative) return false;
+  std::memcpy(walk.relative, walk.read + level->namedStart, part + 1);
+  return true;
+}
+
 // Makes (or lists, or plans) one path of the current level's line, then its children
 // below it.
 void TakeLinePath(Request* request, const char* path, size_t length) {
   Level* level = Current();
   size_t start = level->pathStart;
+  if (start < walk.baseText) walk.baseText = SIZE_MAX;  // its text is being changed
   std::memcpy(walk.path + start, path, length);
   walk.path[start + length] = 0;
   Request* take = &level->take;
   uint64_t before = take->pathsDone;
   if (take->listPath != nullptr) {
     TakePath(take, walk.path, start + length);
-  } else {
-    std::memcpy(walk.relative, path, length + 1);
+  } else if (ReadLinePath(level, start + length)) {
     CreatePath(take, walk.relative);
+  } else {
+    walk.hooks.reportFailure(take, walk.read, ERROR_FILENAME_EXCED_RANGE);
   }
   walk.done += take->pathsDone - before;
   if (take->stop) walk.stopped = true;
   if (!walk.stopped && level->childrenAt < level->end) {
+    if (take->listPath == nullptr) {  // the children's parent is this reading
+      std::memcpy(walk.base, walk.read, std::strlen(walk.read) + 1);
+      walk.baseText = start + length;
+    }
     walk.path[start + length] = '\\';
     size_t depth = walk.depth;
     walk.levels[depth + 1].pathStart = start + length + 1;
@@ -318,8 +382,7 @@ void SetLevelHooks(Level* level) {
   level->take.reportFailure = FailedBelow;
   if (walk.hooks.folderMade != nullptr) level->take.folderMade = MadeBelow;
   if (walk.hooks.unitHooks.createFolder != nullptr) level->take.unitHooks.createFolder = CreateBelow;
-  // The level's part is walked as it stands: the folder call reads each folder whole,
-  // below its parents.
+  // The path is read whole before its part is walked (ReadLinePath).
   level->take.unitHooks.readPath = nullptr;
   if (walk.hooks.unitHooks.pathWalked != nullptr) level->take.unitHooks.pathWalked = WalkedBelow;
   if (walk.hooks.poll != nullptr) level->expand.poll = level->take.poll = PollWalk;
@@ -412,6 +475,7 @@ bool MakeOutline(ConsoleRun* run, bool* cutShort) {
   walk.stopped = false;
   walk.readFailed = false;
   walk.levels[0].pathStart = 0;
+  walk.baseText = SIZE_MAX;
   WalkLines(0, 0, judging.spillLength);
   run->pathsBefore = walk.pathsBefore + walk.done;
   if (walk.readFailed) {

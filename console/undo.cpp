@@ -7,9 +7,9 @@
 #include "create_path.h"
 #include "exit_status.h"
 #include "folder_names.h"
+#include "folders.h"
 #include "journal.h"
 #include "line_file.h"
-#include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
@@ -306,7 +306,7 @@ bool NoLinkOnPath(const char* path, bool* gone) {
     while (path[at] == '\\') ++at;
     while (path[at] != 0 && path[at] != '\\') ++at;
     undo.before[at] = 0;
-    DWORD attributes = AttributesOf(undo.before);
+    DWORD attributes = FolderAttributes(undo.before);
     if (IsGone(attributes)) {
       *gone = true;
       return true;
@@ -337,16 +337,16 @@ void TakeBack(const char* path) {
   bool gone = false;
   if (!NoLinkOnPath(path, &gone)) return;
   if (gone) return GoneAlready(path);
-  DWORD attributes = AttributesOf(path);
+  DWORD attributes = FolderAttributes(path);
   if (IsGone(attributes)) return GoneAlready(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kept(path, nullptr, os.GetLastError());
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Kept(path, Say(WordNoLongerFolder), 0);
-  if (!RemoveEmptyFolder(path)) {
+  if (!RemoveConsoleFolder(path)) {
     DWORD code = os.GetLastError();
     return Kept(path, code == ERROR_DIR_NOT_EMPTY ? Say(WordNotEmpty) : nullptr, code);
   }
   // A file system may claim a removal it did not make (a read-only one under Wine).
-  if (!IsGone(AttributesOf(path))) return Kept(path, Say(WordStillThere), 0);
+  if (!IsGone(FolderAttributes(path))) return Kept(path, Say(WordStillThere), 0);
   ++undo.removed;
   ShowRemoved(path);
 }
@@ -360,7 +360,7 @@ void LeaveCutLine(const char* line) {
     AddQuoted(line);
     EndLine(StandardError);
   }
-  if (AttributesOf(line) != INVALID_FILE_ATTRIBUTES) ++undo.kept;
+  if (FolderAttributes(line) != INVALID_FILE_ATTRIBUTES) ++undo.kept;
 }
 
 // The lines of one run, backwards from `stop` (the offset of the line end after its last

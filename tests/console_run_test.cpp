@@ -130,10 +130,11 @@ Report ReadReport(const std::string& path) {
 
 // The program run in a child process in `folder`, the current one. A child that ends
 // otherwise than through the end of RunConsole (`ended` takes its status) leaves no
-// report but the tree.
+// report but the tree, which is not read `withoutTree` (one deeper than the test's own
+// file calls reach).
 template <typename Ended>
 Report RunIn(const fs::path& folder, const std::vector<std::string>& arguments,
-             const std::function<void()>& setup, Ended ended) {
+             const std::function<void()>& setup, Ended ended, bool withoutTree = false) {
   const std::string report = folder.string() + ".report";
   // A child made by re-running this test keeps the parent's folder and report.
   if (GTEST_FLAG_GET(internal_run_death_test).empty()) {
@@ -143,7 +144,7 @@ Report RunIn(const fs::path& folder, const std::vector<std::string>& arguments,
   }
   EXPECT_EXIT(RunChild(arguments, setup), ended, "");
   Report result = ReadReport(report);
-  result.tree = FolderTree();
+  if (!withoutTree) result.tree = FolderTree();
   std::remove(report.c_str());
   return result;
 }
@@ -346,6 +347,94 @@ void WriteOutline(const std::string& outline) {
 #endif
 }
 
+// Whether `relative`, below the current folder, is a folder: on Windows looked at through
+// the long form.
+bool IsDeepFolder(std::string relative) {
+#ifdef _WIN32
+  std::wstring wide = L"\\\\?\\";
+  for (char c : Here() + relative) wide += static_cast<wchar_t>(c);  // ASCII here
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  return fs::is_directory(relative);
+#endif
+}
+
+// Windows' short limit, which its calls keep to for a path that is not in the long form
+// (\\?\): a longer one is not found. Under Wine and on the Linux build, put in front of the
+// system's calls by name.
+DWORD(WINAPI* systemAttributesW)(LPCWSTR);
+BOOL(WINAPI* systemCreateW)(LPCWSTR, LPSECURITY_ATTRIBUTES);
+#ifdef _WIN32
+BOOL(WINAPI* systemRemoveW)(LPCWSTR);
+#endif
+
+bool BeyondShortLimit(LPCWSTR name) {
+  size_t length = 0;
+  while (name[length] != 0) ++length;
+  bool longForm = length >= 4 && name[0] == '\\' && name[1] == '\\' && name[2] == '?' && name[3] == '\\';
+  if (longForm || length < MAX_PATH) return false;
+  os.SetLastError(ERROR_PATH_NOT_FOUND);
+  return true;
+}
+
+DWORD WINAPI AttributesWithinShortLimit(LPCWSTR name) {
+  return BeyondShortLimit(name) ? INVALID_FILE_ATTRIBUTES : systemAttributesW(name);
+}
+BOOL WINAPI CreateWithinShortLimit(LPCWSTR name, LPSECURITY_ATTRIBUTES security) {
+  return BeyondShortLimit(name) ? FALSE : systemCreateW(name, security);
+}
+#ifdef _WIN32
+BOOL WINAPI RemoveWithinShortLimit(LPCWSTR name) { return BeyondShortLimit(name) ? FALSE : systemRemoveW(name); }
+#endif
+
+void KeepToTheShortLimit() {
+  systemAttributesW = os.GetFileAttributesW;
+  os.GetFileAttributesW = AttributesWithinShortLimit;
+  systemCreateW = os.CreateDirectoryW;
+  os.CreateDirectoryW = CreateWithinShortLimit;
+#ifdef _WIN32
+  systemRemoveW = os.RemoveDirectoryW;
+  os.RemoveDirectoryW = RemoveWithinShortLimit;
+#endif
+}
+
+// A path longer than the system's short limit (260 characters), an outline's five levels
+// deep, is made, named in the journal, and taken back by undo, each folder through the
+// long form: the system's calls here keep to that limit for any other.
+TEST_F(ConsoleRunTest, AJournalOfADeepPathIsMadeAndTakenBack) {
+  const std::string name(60, 'd');
+  std::string outline, deep, expected, folder;
+  for (int depth = 0; depth < 5; ++depth) {
+    outline += std::string(2 * depth, ' ') + name + "\n";
+    deep += (depth == 0 ? "" : "\\") + name;
+    folder += (depth == 0 ? "" : "/") + name;
+    expected += folder + "/\n";
+  }
+  ASSERT_GT(deep.size(), 300u);
+  ScratchFolder scratch;
+  Report made = RunIn(scratch.path(), {"--journal", "j.txt", "-t", "tree.txt"},
+                      [&outline] {
+                        WriteOutline(outline);
+                        KeepToTheShortLimit();
+                      },
+                      ::testing::ExitedWithCode(0), true);
+  EXPECT_EQ(0, made.status) << made.Written(2);
+  EXPECT_TRUE(IsDeepFolder(deep));
+  std::string journal = ReadBytes("j.txt");
+  EXPECT_EQ(FoldersOf(expected), NamedFolders(journal)) << journal;
+  EXPECT_NE(std::string::npos, journal.find(Here() + deep + lineEnd)) << journal;
+  Report undone = RunIn(scratch.path(), {"--undo", "j.txt"}, [] {
+    UseFolderAsDrive();
+    KeepToTheShortLimit();
+  }, ::testing::ExitedWithCode(0), true);
+  EXPECT_EQ(0, undone.status) << undone.Written(2);
+  EXPECT_EQ("dorvik: 5 folders removed" + std::string(lineEnd), undone.Written(2));
+  ASSERT_FALSE(IsDeepFolder(name)) << "kept";
+  EXPECT_EQ("j.txt\ntree.txt\n", FolderTree());
+}
+
 BOOL(WINAPI* systemReadFile)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
 
 // The walk reads a line's record, 32 bytes, from the outline's temporary file; the second
@@ -383,6 +472,49 @@ TEST_F(ConsoleRunTest, AnOutlineWhoseTemporaryFileFails) {
       << report.Written(2);
   EXPECT_NE(std::string::npos, report.Written(2).find(" (5)")) << report.Written(2);
   EXPECT_EQ("a/\ntree.txt\nx/\n", report.tree) << "a made, then b's line could not be read";
+}
+
+// An outline's path is read as the text of its whole path is: the plan of each, and what
+// a run makes, prints and fails, are those of its paths as --list writes them, given as
+// texts. The outlines hold ".", "..", trailing dots and spaces and doubled separators.
+// (No ASSERT: a death test's child runs the test up to its own run.)
+TEST_F(ConsoleRunTest, AnOutlinesPathsAreReadAsTheirWholeTexts) {
+  struct Outline {
+    std::string text;
+    std::vector<std::string> paths;  // as --list writes them
+  };
+  const Outline outlines[] = {
+      {"p\n  .\n  q\\.\n  ..\\r\n  s. \n    t..\nx\\.\n  y\n",
+       {"p", "p\\.", "p\\q\\.", "p\\..\\r", "p\\s. ", "p\\s. \\t..", "x\\.", "x\\.\\y"}},
+      {"a\n  b\n    ..\\..\\z\n    ..\\c\n    ..\n  ..\\..\n",
+       {"a", "a\\b", "a\\b\\..\\..\\z", "a\\b\\..\\c", "a\\b\\..", "a\\..\\.."}},
+      {"{a;b}.\n  ..\\{c;d}\n    .\\e\n  f \\g\n    ..\\..\\..\\h\n",
+       {"a.", "a.\\..\\c", "a.\\..\\c\\.\\e", "a.\\..\\d", "a.\\..\\d\\.\\e", "a.\\f \\g",
+        "a.\\f \\g\\..\\..\\..\\h", "b.", "b.\\..\\c", "b.\\..\\c\\.\\e", "b.\\..\\d", "b.\\..\\d\\.\\e",
+        "b.\\f \\g", "b.\\f \\g\\..\\..\\..\\h"}},
+      {"m\n  \\\\n\n  n\\\\\\o\n    ..\\\\..\\m\n",
+       {"m", "m\\\\\\n", "m\\n\\\\\\o", "m\\n\\\\\\o\\..\\\\..\\m"}},
+  };
+  for (const Outline& outline : outlines) {
+    SCOPED_TRACE(outline.text);
+    const std::string& text = outline.text;
+    auto setup = [&text] { WriteOutline(text); };
+    Report listed = RunProgram({"--list", "-t", "tree.txt"}, setup);
+    std::string paths;
+    for (const std::string& path : outline.paths) paths += path + lineEnd;
+    EXPECT_EQ(paths, listed.Written(1));
+    for (const char* action : {"-n", "-v"}) {
+      SCOPED_TRACE(action);
+      Report fromOutline = RunProgram({action, "-t", "tree.txt"}, setup);
+      std::vector<std::string> arguments = {action};
+      arguments.insert(arguments.end(), outline.paths.begin(), outline.paths.end());
+      Report fromTexts = RunProgram(arguments, setup);
+      EXPECT_EQ(fromTexts.status, fromOutline.status);
+      EXPECT_EQ(fromTexts.Written(1), fromOutline.Written(1));
+      EXPECT_EQ(fromTexts.Written(2), fromOutline.Written(2));
+      EXPECT_EQ(fromTexts.tree, fromOutline.tree);
+    }
+  }
 }
 
 // The progress line counts the outline's paths, every line's below its parents'.
@@ -648,8 +780,6 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
       {"GetFileAttributesW", 1, true, ERROR_ACCESS_DENIED, AFolder, {"--exist-ok", "a", "b"}, 1,
        "dorvik: cannot create \"a\": File already exists (183)", "a/\nb/\n"},
 #ifdef _WIN32
-      {"GetFullPathNameW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
-       "dorvik: cannot write the journal \"j.txt\": ", ""},
       {"RemoveDirectoryW", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
       {"WideCharToMultiByte", 1, true, ERROR_INVALID_PARAMETER, Nothing, {"--list", "\xC3\xA9"}, 1,
@@ -663,20 +793,20 @@ TEST_F(ConsoleRunTest, EveryCallItMakesMayFail) {
 #else
       {"FormatMessageA", 1, true, ERROR_ACCESS_DENIED, AFolder, {"a"}, 1,
        "dorvik: cannot create \"a\": error (183)", "a/\n"},
-      {"GetFileAttributesA", 1, true, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
-       "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
-      {"GetFullPathNameA", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 2,
-       "dorvik: refused the journal \"j.txt\": ", ""},
       {"RemoveDirectoryA", 1, false, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
        "dorvik: kept \"C:\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
 #endif
-      {NAMED_FILE_CALL("GetFullPathName"), 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"},
-       1, "dorvik: cannot write the full path of a folder into the journal \"j.txt\": Access denied (5)",
-       "j.txt\n"},
       {NAMED_FILE_CALL("CreateFile"), 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
        "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
       {"GetCurrentDirectoryW", 1, true, ERROR_ACCESS_DENIED, Nothing, {"a"}, 1,
        "dorvik: cannot create \"a\": Access denied (5)", ""},
+      // The journal's run line, then the folder's line, read as the folder is made.
+      {"GetCurrentDirectoryW", 1, false, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot write the journal \"j.txt\": Access denied (5)", ""},
+      {"GetCurrentDirectoryW", 2, true, ERROR_ACCESS_DENIED, Nothing, {"--journal", "j.txt", "a"}, 1,
+       "dorvik: cannot create \"a\": Access denied (5)", "j.txt\n"},
+      {"GetFileAttributesW", 1, true, ERROR_ACCESS_DENIED, AJournal, {"--undo", "j.txt"}, 1,
+       "\\u\\v\": Access denied (5)", "j.txt\nu/\nu/v/\n"},
       {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, ATextsFile, {"-f", "t.txt"}, 2,
        "dorvik: cannot read \"t.txt\": Sharing violation (32); nothing was made", "t.txt\n"},
       {"ReadFile", 1, true, ERROR_SHARING_VIOLATION, AJournal, {"--undo", "j.txt"}, 2,

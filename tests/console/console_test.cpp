@@ -34,8 +34,9 @@ namespace {
 std::vector<Case> table;
 std::map<std::string, std::vector<Outcome>> outcomes;  // by case, a run a step, once the
                                                        // suite's set-up has run
+// The files a step names, as each step left them: by case, a map a step, by name.
+std::map<std::string, std::vector<std::map<std::string, std::string>>> filesAfter;
 std::map<std::string, std::vector<Outcome>> russianOutcomes;  // the same runs in Russian
-std::map<std::string, std::map<std::string, std::string>> filesAfter;  // by case, by name
 std::map<std::string, std::string> setupFailures;
 
 // A folder's read-only attribute does not stop Windows from making folders in it; here it
@@ -115,9 +116,12 @@ void RunTable() {
     try {
       fs::path folder = FreshFolder("table/" + c.name);
       std::vector<Outcome> steps;
-      for (const Step& step : c.steps) steps.push_back(RunStep(folder, step, Language::English));
-      std::map<std::string, std::string> files;
-      for (const auto& [name, lines] : c.files) files[name] = ReadFile(folder / "work" / name);
+      std::vector<std::map<std::string, std::string>> files;
+      for (const Step& step : c.steps) {
+        steps.push_back(RunStep(folder, step, Language::English));
+        files.emplace_back();
+        for (const auto& [name, lines] : step.files) files.back()[name] = ReadFile(folder / "work" / name);
+      }
       std::vector<Outcome> russian;
       if (c.russian) {
         fs::path russianFolder = FreshFolder("table-ru/" + c.name);
@@ -155,8 +159,9 @@ Lines NormalizedUtf8(const Lines& lines) {
   return Normalized(escaped);
 }
 
+// The last run's tree: as the table gives it, else the setup's entries alone.
 Lines ExpectedTree(const Case& c) {
-  if (c.tree) return Normalized(*c.tree);
+  if (c.steps.back().tree) return Normalized(*c.steps.back().tree);
   Lines tree;
   std::vector<std::pair<std::string, bool>> before;
   for (const Step& step : c.steps) {
@@ -203,14 +208,16 @@ class TableCase : public ConsoleTable {
       bool utf8 = std::find(step.arguments.begin(), step.arguments.end(), "--utf8") != step.arguments.end();
       EXPECT_EQ(Join(LinesHere(outcome.output, folder, utf8), "\n"), Join(Normalized(step.output), "\n"));
       EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8), "\n"), Join(Normalized(step.errors), "\n"));
+      if (i + 1 < steps.size() && step.tree)
+        EXPECT_EQ(Join(outcome.tree, "\n"), Join(Normalized(*step.tree), "\n"));
+      for (const auto& [name, lines] : step.files) {  // a journal is UTF-8 on both sides
+        SCOPED_TRACE("the file " + name);
+        EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name)[i].at(name), folder, true), "\n"),
+                  Join(Normalized(lines), "\n"));
+      }
     }
     EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
     if (c.russian) ExpectRussian(c);
-    for (const auto& [name, lines] : c.files) {
-      SCOPED_TRACE("the file " + name);
-      EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name).at(name), folder), "\n"),
-                Join(Normalized(lines), "\n"));
-    }
   }
 
  private:

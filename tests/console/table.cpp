@@ -50,7 +50,6 @@ class TableReader {
   // The runs before the last one: their own setup, arguments and expectations.
   void NextStep() {
     EndSection();
-    if (current().tree || !current().files.empty()) Fail("a tree or file section before === then");
     current().steps.emplace_back();
   }
 
@@ -72,8 +71,8 @@ class TableReader {
     while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
     if (section_ == "stdout") step().output = lines_;
     if (section_ == "stderr") step().errors = lines_;
-    if (section_ == "tree") current().tree = lines_;
-    if (section_ == "file") current().files[sectionFile_] = lines_;
+    if (section_ == "tree") step().tree = lines_;
+    if (section_ == "file") step().files[sectionFile_] = lines_;
     if (StartsWith(section_, "stdout ru") || StartsWith(section_, "stderr ru")) step().russian[section_] = lines_;
     section_.clear();
     lines_.clear();

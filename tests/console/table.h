@@ -1,6 +1,6 @@
 // The table of command lines (cases.txt beside this file): each case's setup, its runs of
 // the program with their arguments, and the exit status, output and errors each is to end
-// with, then the folder tree and the files the last one leaves.
+// with, and the folder tree and the files it leaves.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +27,10 @@ struct Step {
   int status = 0;
   Lines output;   // standard output, one line a line
   Lines errors;   // standard error
+  // What the run leaves; absent before the last run: not looked at. For the last, absent:
+  // the setup's entries alone.
+  std::optional<Lines> tree;
+  std::map<std::string, Lines> files;  // files below the folder afterwards, by name
   // The same run in Russian, by "stdout ru" or "stderr ru", and "stderr ru native" or
   // "stderr ru wine" where the sides differ (the system's reasons): by those names.
   std::map<std::string, Lines> russian;
@@ -43,8 +47,6 @@ struct Case {
   std::optional<std::string> only;  // the one side it runs on, and why
   std::string onlyReason;
   std::vector<Step> steps;  // in order; at least one
-  std::optional<Lines> tree;  // absent: the setup's entries alone
-  std::map<std::string, Lines> files;  // files below the folder afterwards, by name
   bool russian = false;  // run again in Russian, with a ru section in some step
 };
 
