@@ -101,8 +101,6 @@
   CALL(KERNEL32, HANDLE, CreateFileW, (LPCWSTR name, DWORD access, DWORD share,                \
        LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags, HANDLE templateFile),      \
        (name, access, share, security, creation, flags, templateFile), INVALID_HANDLE_VALUE)   \
-  CALL(KERNEL32, DWORD, GetFullPathNameW, (LPCWSTR name, DWORD size, LPWSTR buffer,            \
-       LPWSTR* namePart), (name, size, buffer, namePart), 0)                                   \
   CALL(KERNEL32, BOOL, RemoveDirectoryW, (LPCWSTR name), (name), FALSE)                        \
   /* The current folder of another drive, which the system keeps as "=C:". */                \
   CALL(KERNEL32, DWORD, GetEnvironmentVariableW, (LPCWSTR name, LPWSTR buffer, DWORD size),    \

@@ -598,7 +598,6 @@ ENDING_CALL(GetCurrentDirectoryW, DWORD, (DWORD z, LPWSTR b), (z, b))
 #ifdef _WIN32
 ENDING_CALL(CreateFileW, HANDLE, (LPCWSTR n, DWORD a, DWORD h, LPSECURITY_ATTRIBUTES s, DWORD c, DWORD f, HANDLE t),
             (n, a, h, s, c, f, t))
-ENDING_CALL(GetFullPathNameW, DWORD, (LPCWSTR n, DWORD z, LPWSTR b, LPWSTR* p), (n, z, b, p))
 ENDING_CALL(RemoveDirectoryW, BOOL, (LPCWSTR n), (n))
 #endif
 
@@ -615,7 +614,7 @@ void EndAfterFileCalls(int nth, int status) {
   PUT(CreateFileA) PUT(ReadFile) PUT(WriteFile) PUT(SetFilePointer) PUT(CloseHandle)
   PUT(CreateDirectoryW) PUT(GetFileAttributesW) PUT(GetCurrentDirectoryW)
 #ifdef _WIN32
-  PUT(CreateFileW) PUT(GetFullPathNameW) PUT(RemoveDirectoryW)
+  PUT(CreateFileW) PUT(RemoveDirectoryW)
 #endif
 #undef PUT
 }
