@@ -18,8 +18,6 @@
        (name, security), FALSE)                                                                \
   CALL(KERNEL32, DWORD, GetFileAttributesA, (LPCSTR name), (name), INVALID_FILE_ATTRIBUTES)    \
   CALL(KERNEL32, BOOL, RemoveDirectoryA, (LPCSTR name), (name), FALSE)                         \
-  CALL(KERNEL32, DWORD, GetFullPathNameA, (LPCSTR name, DWORD size, LPSTR buffer,              \
-       LPSTR* namePart), (name, size, buffer, namePart), 0)                                    \
   CALL(KERNEL32, DWORD, GetTempPathA, (DWORD size, LPSTR buffer), (size, buffer), 0)           \
   CALL(KERNEL32, HANDLE, CreateFileA, (LPCSTR name, DWORD access, DWORD share,                 \
        LPSECURITY_ATTRIBUTES security, DWORD creation, DWORD flags, HANDLE templateFile),      \

@@ -67,7 +67,7 @@ TEST_F(FileSystem, DotDotStopsAtTheRoot) {
   stand_in::SetDriveRoot(folder.path().string());  // the drive, as the console program's runs have it
 #endif
   char full[MAX_PATH];
-  DWORD length = os.GetFullPathNameA((climb + "x").c_str(), sizeof full, full, nullptr);
+  DWORD length = GetFullPathNameA((climb + "x").c_str(), sizeof full, full, nullptr);
   ASSERT_GT(length, 0u);
   EXPECT_EQ(std::string(full).substr(1), ":\\x");
   EXPECT_TRUE(IsFolder(climb.c_str()));

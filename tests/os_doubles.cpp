@@ -585,7 +585,6 @@ void CountFileCall() {
 ENDING_CALL(CreateDirectoryA, BOOL, (LPCSTR n, LPSECURITY_ATTRIBUTES s), (n, s))
 ENDING_CALL(GetFileAttributesA, DWORD, (LPCSTR n), (n))
 ENDING_CALL(RemoveDirectoryA, BOOL, (LPCSTR n), (n))
-ENDING_CALL(GetFullPathNameA, DWORD, (LPCSTR n, DWORD z, LPSTR b, LPSTR* p), (n, z, b, p))
 ENDING_CALL(CreateFileA, HANDLE, (LPCSTR n, DWORD a, DWORD h, LPSECURITY_ATTRIBUTES s, DWORD c, DWORD f, HANDLE t),
             (n, a, h, s, c, f, t))
 ENDING_CALL(ReadFile, BOOL, (HANDLE h, LPVOID d, DWORD z, LPDWORD r, LPOVERLAPPED o), (h, d, z, r, o))
@@ -610,7 +609,7 @@ void EndAfterFileCalls(int nth, int status) {
 #define PUT(name)              \
   before##name = os.name;      \
   os.name = Ending##name;
-  PUT(CreateDirectoryA) PUT(GetFileAttributesA) PUT(RemoveDirectoryA) PUT(GetFullPathNameA)
+  PUT(CreateDirectoryA) PUT(GetFileAttributesA) PUT(RemoveDirectoryA)
   PUT(CreateFileA) PUT(ReadFile) PUT(WriteFile) PUT(SetFilePointer) PUT(CloseHandle)
   PUT(CreateDirectoryW) PUT(GetFileAttributesW) PUT(GetCurrentDirectoryW)
 #ifdef _WIN32
