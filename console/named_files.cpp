@@ -58,3 +58,9 @@ HANDLE OpenForWriting(const char* name) {
 HANDLE CreateTemporary(const char* name) {
   return Open(name, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE);
 }
+
+bool SeekTo(HANDLE handle, uint64_t offset) {
+  LONG high = static_cast<LONG>(offset >> 32);
+  DWORD low = os.SetFilePointer(handle, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
+  return low != INVALID_SET_FILE_POINTER || os.GetLastError() == ERROR_SUCCESS;
+}

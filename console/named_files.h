@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform.h"
 
@@ -26,3 +27,7 @@ HANDLE CreateTemporary(const char* name);
 
 // The name's attributes, or INVALID_FILE_ATTRIBUTES with the last error.
 DWORD AttributesOf(const char* name);
+
+// Moves an open file's pointer to `offset` bytes from its start; false when the system
+// refuses.
+bool SeekTo(HANDLE handle, uint64_t offset);

@@ -9,6 +9,7 @@
 #include "folders.h"
 #include "from_file.h"
 #include "language.h"
+#include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "words.h"
@@ -93,12 +94,6 @@ uint64_t SaturatingSum(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UIN
 
 // ---- the temporary file -------------------------------------------------------------
 
-bool Seek(HANDLE handle, uint64_t at) {
-  LONG high = static_cast<LONG>(at >> 32);
-  DWORD low = os.SetFilePointer(handle, static_cast<LONG>(at & 0xFFFFFFFFu), &high, FILE_BEGIN);
-  return low != INVALID_SET_FILE_POINTER || os.GetLastError() == ERROR_SUCCESS;
-}
-
 bool WriteAll(HANDLE handle, const void* data, size_t size) {
   DWORD written = 0;
   return os.WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
@@ -127,8 +122,8 @@ void Append(const void* data, size_t size) {
 void CloseLevel(size_t level) {
   if (!judging.writing) return;
   uint64_t end = judging.spillLength;
-  if (!Seek(judging.spill, judging.recordAt[level] + offsetof(LineRecord, end)) ||
-      !WriteAll(judging.spill, &end, sizeof end) || !Seek(judging.spill, judging.spillLength))
+  if (!SeekTo(judging.spill, judging.recordAt[level] + offsetof(LineRecord, end)) ||
+      !WriteAll(judging.spill, &end, sizeof end) || !SeekTo(judging.spill, judging.spillLength))
     LoseSpill();
 }
 
@@ -391,7 +386,7 @@ void SetLevelHooks(Level* level) {
 // The record at `at` into the level: false, told once, when the file cannot be read.
 bool ReadRecord(Level* level, uint64_t at) {
   LineRecord record;
-  if (!Seek(judging.spill, at) || !ReadAll(judging.spill, &record, sizeof record) ||
+  if (!SeekTo(judging.spill, at) || !ReadAll(judging.spill, &record, sizeof record) ||
       record.length >= sizeof level->work.text ||
       !ReadAll(judging.spill, level->work.text, record.length)) {
     WriteSystemFailure(Say(WordCannotReadOutline), nullptr, os.GetLastError());

@@ -10,6 +10,7 @@
 #include "folders.h"
 #include "journal.h"
 #include "line_file.h"
+#include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
@@ -171,12 +172,6 @@ int CheckJournal() {
   }
 }
 
-bool Seek(HANDLE handle, uint64_t offset) {
-  LONG high = static_cast<LONG>(offset >> 32);
-  DWORD low = os.SetFilePointer(handle, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
-  return !(low == INVALID_SET_FILE_POINTER && os.GetLastError() != ERROR_SUCCESS);
-}
-
 bool FileSize(HANDLE handle, uint64_t* size) {
   LONG high = 0;
   DWORD low = os.SetFilePointer(handle, 0, &high, FILE_END);
@@ -191,7 +186,7 @@ bool MoveWindow(BackReader* reader) {
   uint64_t start = stop > sizeof reader->window ? stop - sizeof reader->window : 0;
   size_t want = static_cast<size_t>(stop - start);
   size_t got = 0;
-  if (!Seek(reader->handle, start)) return false;
+  if (!SeekTo(reader->handle, start)) return false;
   while (got < want) {
     DWORD read = 0;
     if (!os.ReadFile(reader->handle, reader->window + got, static_cast<DWORD>(want - got), &read,
@@ -418,7 +413,7 @@ int TakeBackAll() {
   // The file's last line end ends the last line.
   char lastByte = 0;
   DWORD read = 0;
-  if (stop > 0 && Seek(undo.forward.handle, stop - 1) &&
+  if (stop > 0 && SeekTo(undo.forward.handle, stop - 1) &&
       os.ReadFile(undo.forward.handle, &lastByte, 1, &read, nullptr) && read == 1 && lastByte == '\n')
     --stop;
   bool last = true;
