@@ -100,10 +100,16 @@ void NoteFolderMade(Request* request, const char* name) {
   if (stopPresses > 0) Stop(request);
 }
 
+// A listed path whose line does not go straight into the block. Out of line, so that the
+// list's usual path keeps no registers for it.
+__attribute__((noinline)) void ListPathLine(Request* request, const char* path, size_t length) {
+  WritePathLine(request, path, length);
+}
+
 void ListConsolePath(Request* request, const char* path, size_t length) {
   ConsoleRun* run = RunOf(request);
   ++run->pathsListed;
-  WritePathLine(request, path, length);
+  if (!AddShortLine(run->listBlock, path, length)) ListPathLine(request, path, length);
 }
 
 // --dry-run: the run's walk, each folder asked of the plan; a failure the run would count
@@ -184,6 +190,7 @@ NameLine WriteNameLine(OutputStream stream, const char* name, size_t length) {
 void StartRun(ConsoleRun* run, const ConsoleOptions* options) {
   std::memset(run, 0, sizeof *run);
   run->options = options;
+  run->listBlock = &outputBlock;
   bool listsOnScreen = OutputIsConsole(StandardOutput) &&
                        (options->verbose || options->action == ActionList ||
                         options->action == ActionDryRun);

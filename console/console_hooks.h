@@ -18,6 +18,9 @@ struct ConsoleRun {
   uint64_t foldersMade;
   uint64_t notMade;      // the failures that count, each a folder not made
   uint64_t pathsListed;
+  // Standard output's block, for the list's lines: reached through the run, a position-
+  // independent build's list pays no look-up of the global's address for each path.
+  OutputBlock* listBlock;
   uint64_t fates[4];     // with --dry-run, the paths of each fate (dry_run.h)
   bool stopped;          // a stop key, or the test hook, stopped the run
   bool outputLost;       // standard output took no more, which stops the run too

@@ -14,44 +14,64 @@ const size_t progressColumns = 79;
 // The longest line of a name: 259 characters of four bytes, and the line end.
 const size_t longestLine = 4 * MAX_PATH + 2;
 
+// Standard output's short lines are copied inline (AddShortLine) while `used` is below
+// this: room for the line and for the longest line after it.
+const size_t directLimit = outputBufferSize - longestLine - shortLine - 2;
+
 struct StreamBuffer {
   OutputStream stream;
   bool console;
   bool failed;
   bool lineOpen;  // a line has begun and not ended
   UINT page;      // the code page its text is written in; 0: UTF-8, as the program holds it
-  size_t used;
   size_t size;
-  char* bytes;
+  OutputBlock* block;
 };
 
 char outputBytes[outputBufferSize];
 char errorBytes[errorBufferSize];
-StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, 0, outputBufferSize, outputBytes};
-StreamBuffer errorBuffer = {StandardError, false, false, false, 0, 0, errorBufferSize, errorBytes};
+
+}  // namespace
+
+OutputBlock outputBlock = {outputBytes, 0, 0, false, {}, 0};
+
+namespace {
+
+OutputBlock errorBlock = {errorBytes, 0, 0, false, {}, 0};
+StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize, &outputBlock};
+StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, &errorBlock};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
 size_t lineEndLength = 0;  // of lineEnd, noted at the start
 char lineEndBytes[2];      // lineEnd, of one or two characters, for a copy of fixed size
-size_t pathEndLength = 0;  // how AddLine ends its lines: lineEnd, or a NUL
-char pathEndBytes[2];
 
 StreamBuffer* BufferOf(OutputStream stream) {
   return stream == StandardOutput ? &outputBuffer : &errorBuffer;
 }
 
+// Opens standard output's block to AddShortLine, or closes it, as the stream now stands:
+// open while it is no console, no line has begun on it and no write to it has failed.
+void SetDirectLines() {
+  bool open = !outputBuffer.console && !outputBuffer.lineOpen && !outputBuffer.failed;
+  outputBlock.directBelow = open ? directLimit : 0;
+}
+
 void FlushBuffer(StreamBuffer* buffer) {
-  if (buffer->used > 0 && !buffer->failed && !WriteStream(buffer->stream, buffer->bytes, buffer->used))
+  OutputBlock* block = buffer->block;
+  if (block->used > 0 && !buffer->failed && !WriteStream(buffer->stream, block->bytes, block->used)) {
     buffer->failed = true;
-  buffer->used = 0;
+    SetDirectLines();
+  }
+  block->used = 0;
 }
 
 void AppendBytes(StreamBuffer* buffer, const char* text, size_t length) {
+  OutputBlock* block = buffer->block;
   while (length > 0) {
-    if (buffer->used == buffer->size) FlushBuffer(buffer);
-    size_t room = buffer->size - buffer->used;
+    if (block->used == buffer->size) FlushBuffer(buffer);
+    size_t room = buffer->size - block->used;
     size_t taken = length < room ? length : room;
-    std::memcpy(buffer->bytes + buffer->used, text, taken);
-    buffer->used += taken;
+    std::memcpy(block->bytes + block->used, text, taken);
+    block->used += taken;
     text += taken;
     length -= taken;
   }
@@ -61,6 +81,7 @@ void AppendBytes(StreamBuffer* buffer, const char* text, size_t length) {
 void BeginLine(StreamBuffer* buffer) {
   if (buffer->lineOpen) return;
   buffer->lineOpen = true;
+  SetDirectLines();
   if (buffer->stream == StandardError) FlushBuffer(&outputBuffer);
   if (buffer->stream == StandardError || buffer->console) ClearProgress();
 }
@@ -123,26 +144,37 @@ void WriteSpaces(size_t count) {
 
 // Whole lines only wait in standard output's buffer, so that a line is never cut at its
 // end in the middle of the stream: the buffer goes out once the next line may not fit.
-bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->used < longestLine; }
+bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->block->used < longestLine; }
+
+// How the paths' lines of both streams end: `length` bytes of `end`.
+void SetPathEnd(const char* end, size_t length) {
+  OutputBlock* blocks[2] = {&outputBlock, &errorBlock};
+  for (OutputBlock* block : blocks) {
+    std::memcpy(block->pathEnd, end, sizeof block->pathEnd);
+    block->pathEndLength = length;
+  }
+}
 
 }  // namespace
 
 void StartOutput() {
   lineEndLength = std::strlen(lineEnd);
   std::memcpy(lineEndBytes, lineEnd, lineEndLength < 2 ? lineEndLength : 2);
-  pathEndLength = lineEndLength;
-  std::memcpy(pathEndBytes, lineEndBytes, sizeof pathEndBytes);
+  SetPathEnd(lineEndBytes, lineEndLength);
   outputBuffer.console = StreamIsConsole(StandardOutput);
   errorBuffer.console = StreamIsConsole(StandardError);
   UINT page = OutputCodePage();
   if (page == CP_UTF8) page = 0;
   outputBuffer.page = outputBuffer.console ? 0 : page;
   errorBuffer.page = errorBuffer.console ? 0 : page;
+  outputBlock.checkAscii = outputBuffer.page != 0;
+  SetDirectLines();
 }
 
 void UseUtf8Output() {
   outputBuffer.page = 0;
   errorBuffer.page = 0;
+  outputBlock.checkAscii = false;
 }
 
 UINT OutputPage(OutputStream stream) {
@@ -175,6 +207,7 @@ void EndWith(OutputStream stream, const char* end, size_t length) {
   BeginLine(buffer);
   AppendBytes(buffer, end, length);
   buffer->lineOpen = false;
+  if (buffer == &outputBuffer) SetDirectLines();
   if (stream == StandardError || buffer->console || MayNotFitALine(buffer)) FlushBuffer(buffer);
 }
 
@@ -184,46 +217,30 @@ void EndLine(OutputStream stream) { EndWith(stream, lineEnd, lineEndLength); }
 
 namespace {
 
-// A line's `length` bytes to `to`: a name's few bytes four at a time, the last four again
-// where the length is not a multiple of four, as a call of the C library's copy costs more
-// for them; a long line by that call.
-inline __attribute__((always_inline)) void CopyLine(char* to, const char* from, size_t length) {
-  if (length < 4 || length > 64) {
-    std::memcpy(to, from, length);
-    return;
-  }
-  uint32_t four;
-  for (size_t at = 0; at + 4 < length; at += 4) {
-    std::memcpy(&four, from + at, 4);
-    std::memcpy(to + at, &four, 4);
-  }
-  std::memcpy(&four, from + length - 4, 4);
-  std::memcpy(to + length - 4, &four, 4);
-}
-
 // AddLine's work, told whether the text goes as it is (UTF-8, or ASCII alone) or through
 // the stream's code page.
 inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, OutputStream stream,
                                                      const char* text, size_t length,
                                                      bool asItIs) {
+  OutputBlock* block = buffer->block;
   if (!asItIs) {
     BeginLine(buffer);
     AppendInPage(buffer, text, length, false);
-    EndWith(stream, pathEndBytes, pathEndLength);
+    EndWith(stream, block->pathEnd, block->pathEndLength);
     return !buffer->failed;
   }
-  size_t lineLength = length + pathEndLength;
+  size_t lineLength = length + block->pathEndLength;
   if (stream == StandardError || buffer->console || buffer->lineOpen ||
-      buffer->size - buffer->used < lineLength + longestLine) {
+      buffer->size - block->used < lineLength + longestLine) {
     BeginLine(buffer);
     AppendBytes(buffer, text, length);
-    EndWith(stream, pathEndBytes, pathEndLength);
+    EndWith(stream, block->pathEnd, block->pathEndLength);
     return !buffer->failed;
   }
-  char* end = buffer->bytes + buffer->used;
-  CopyLine(end, text, length);
-  std::memcpy(end + length, pathEndBytes, sizeof pathEndBytes);  // the room is there
-  buffer->used += lineLength;
+  char* end = block->bytes + block->used;
+  std::memcpy(end, text, length);
+  std::memcpy(end + length, block->pathEnd, sizeof block->pathEnd);  // the room is there
+  block->used += lineLength;
   return !buffer->failed;
 }
 
@@ -248,8 +265,8 @@ NameLine AddNameLine(OutputStream stream, const char* name, size_t length) {
 }
 
 void EndPathsWithNul() {
-  pathEndLength = 1;
-  std::memset(pathEndBytes, 0, sizeof pathEndBytes);
+  const char nul[2] = {0, 0};
+  SetPathEnd(nul, 1);
 }
 
 void FlushOutput() {

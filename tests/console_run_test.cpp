@@ -724,6 +724,91 @@ TEST_F(ConsoleRunTest, NothingIsListedAfterAStop) {
 }
 
 
+UINT WINAPI Utf8Page() { return CP_UTF8; }
+UINT WINAPI Page437() { return 437; }
+
+// The list's texts of every length of name about the longest that goes straight into
+// the output's block, ASCII and Cyrillic: "a" 1 to 70 times and a range of three digits,
+// "ж" 1 to 40 times and a digit; the ranges alone before them. A list of 4 MB, many
+// blocks. Each name, its end, and each block's edge, as a stream of one code page takes it.
+std::vector<std::string> ListTexts() {
+  std::vector<std::string> texts = {"{0-9}", "{00-99}", "{000-999}"};
+  for (int count = 1; count <= 70; ++count) texts.push_back(std::string(count, 'a') + "{000-999}");
+  std::string letters;
+  for (int count = 1; count <= 40; ++count) texts.push_back((letters += "\xD0\xB6") + "{0-9}");
+  return texts;
+}
+
+// What the list of ListTexts writes: the names the page holds (`cyrillic`), each ended
+// by `end`.
+std::string ListedNames(bool cyrillic, const std::string& end) {
+  std::string listed;
+  auto add = [&](const std::string& prefix, int digits) {
+    int count = digits == 1 ? 10 : digits == 2 ? 100 : 1000;
+    for (int value = 0; value < count; ++value) {
+      std::string number = std::to_string(value);
+      listed += prefix + std::string(static_cast<size_t>(digits) - number.size(), '0') + number + end;
+    }
+  };
+  for (int digits = 1; digits <= 3; ++digits) add("", digits);
+  for (int count = 1; count <= 70; ++count) add(std::string(count, 'a'), 3);
+  std::string letters;
+  for (int count = 1; count <= 40; ++count) {
+    letters += "\xD0\xB6";
+    if (cyrillic) add(letters, 1);
+  }
+  return listed;
+}
+
+TEST_F(ConsoleRunTest, ListLinesOfEveryLengthAcrossBlocks) {
+  struct Case {
+    const char* name;
+    UINT (WINAPI* page)();
+    std::vector<std::string> options;
+    bool cyrillic;  // the page holds the Cyrillic names
+    std::string end;
+  };
+  const Case cases[] = {
+      {"utf-8", Utf8Page, {"--list"}, true, lineEnd},
+      {"print0", Utf8Page, {"--list", "--print0"}, true, std::string(1, '\0')},
+      {"page 437", Page437, {"--list"}, false, lineEnd},
+      {"--utf8 in page 437", Page437, {"--list", "--utf8"}, true, lineEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.options;
+    for (const std::string& text : ListTexts()) arguments.push_back(text);
+    static UINT (WINAPI* page)();
+    page = c.page;
+    Report report = RunProgram(arguments, [] { os.GetConsoleOutputCP = page; });
+    EXPECT_EQ(c.cyrillic ? 0 : 1, report.status);
+    std::string expected = ListedNames(c.cyrillic, c.end);
+    EXPECT_TRUE(report.Written(1) == expected)
+        << report.Written(1).size() << " bytes listed, " << expected.size() << " expected";
+    std::string errors = report.Written(2);
+    size_t refused = 0;
+    for (size_t at = 0; (at = errors.find("in the output's code page (437)", at)) != std::string::npos; ++at)
+      ++refused;
+    EXPECT_EQ(c.cyrillic ? 0u : 400u, refused) << errors.substr(0, 500);
+  }
+
+  // A write that fails stops the list: what was written is whole lines, the first of the
+  // list, and the run stops with its line.
+  std::vector<std::string> arguments = {"--list"};
+  for (const std::string& text : ListTexts()) arguments.push_back(text);
+  Report report = RunProgram(arguments, [] {
+    os.GetConsoleOutputCP = Utf8Page;
+    os_doubles::FailOutputWrites(3, ERROR_DISK_FULL);
+  });
+  EXPECT_EQ(1, report.status);
+  std::string written = report.Written(1);
+  EXPECT_GT(written.size(), 65536u);
+  EXPECT_EQ(0u, ListedNames(true, lineEnd).find(written)) << "the first two blocks of the list";
+  EXPECT_EQ(lineEnd, written.substr(written.size() - std::string(lineEnd).size()));
+  EXPECT_EQ(0u, report.Written(2).find("dorvik: standard output takes no more; stopped; "))
+      << report.Written(2);
+}
+
 // ---- every entry of the table that the program calls, failed ----------------------------
 
 // What a run finds in its folder before it starts.

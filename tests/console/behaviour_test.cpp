@@ -186,9 +186,10 @@ std::string OnTerminal(const fs::path& folder, const std::string& arguments,
 
 TEST(Console, ProgressLineOnAConsole) {
   // One long text, and many texts each too short for a progress line of its own: the
-  // line is the run's, over the paths of all its texts.
+  // line is the run's, over the paths of all its texts. A billion paths, so that the list
+  // outlasts the stop at 1.5 s however fast it goes.
   std::string manyTexts;
-  for (int i = 0; i < 1000; ++i) manyTexts += " '{00000-99999}'";
+  for (int i = 0; i < 1000; ++i) manyTexts += " '{000000-999999}'";
   struct Case {
     std::string name;
     std::string arguments;
@@ -200,13 +201,13 @@ TEST(Console, ProgressLineOnAConsole) {
   // Russian groups digits by a no-break space; a terminal here shows UTF-8.
   const std::string grouped = "([0-9]{1,3}(,[0-9]{3})*)";
   const std::string groupedInRussian = "([0-9]{1,3}(\xC2\xA0[0-9]{3})*)";
-  const std::string englishLine = "(N) of 100,000,000 paths listed";
+  const std::string englishLine = "(N) of 1,000,000,000 paths listed";
   const std::string englishStop = "dorvik: stopped; (N) paths listed";
   const Case cases[] = {
-      {"one-text", "--list '{0-99999999}'", "en", englishLine, englishStop, "listed"},
+      {"one-text", "--list '{0-999999999}'", "en", englishLine, englishStop, "listed"},
       {"many-texts", "--list" + manyTexts, "en", englishLine, englishStop, "listed"},
-      {"russian", "--list '{0-99999999}'", "ru",
-       ToUtf8(U"Выведено (N) из 100\u00A0000\u00A0000 путей"),
+      {"russian", "--list '{0-999999999}'", "ru",
+       ToUtf8(U"Выведено (N) из 1\u00A0000\u00A0000\u00A0000 путей"),
        // The form the count needs: 1 путь, 2 пути, 5 путей.
        ToUtf8(U"dorvik: остановлено; (выведен (N) путь|выведено (N) (пути|путей))"), ToUtf8(U"путей")}};
   for (const Case& c : cases) {
