@@ -304,15 +304,16 @@ bool EndedOrKilled(int status) {
 }
 
 // A run killed after each call on files in turn: every folder it made is named by its
-// journal, and no folder named was there before; undo then leaves the tree as it was.
+// journal, and no folder named was there before (old\q is old's Q, after enough names in
+// old for the journal to read the folder once); undo then leaves the tree as it was.
 TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
-  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a;b}", "f\\x", "new\\n1", "old"};
-  const std::string before = "f\nold/\n";
+  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a-h}", "old\\q", "f\\x", "new\\n1", "old"};
+  const std::string before = "f\nold/\nold/Q/\n";
   bool ended = false;
   for (int calls = 1; !ended && calls < 400; ++calls) {
     SCOPED_TRACE("killed after call " + std::to_string(calls));
     ScratchFolder folder;
-    fs::create_directory("old");
+    fs::create_directories("old/Q");
     MakeFile("f");
     Report killed = RunIn(folder.path(), run, [calls] {
       UseFolderAsDrive();
@@ -323,10 +324,12 @@ TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
     std::string journal = ReadBytes("j.txt");
     std::set<std::string> made = FoldersOf(killed.tree);
     made.erase("old/");
+    made.erase("old/Q/");
     std::set<std::string> named = NamedFolders(journal);
     for (const std::string& folderMade : made)
       EXPECT_EQ(1u, named.count(folderMade)) << folderMade << " made but not named:\n" << journal;
     EXPECT_EQ(0u, named.count("old/")) << journal;
+    EXPECT_EQ(0u, named.count("old/q/") + named.count("old/Q/")) << journal;
     bool hasHeader = journal.find('\n') != std::string::npos;
     Report undone = RunIn(folder.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
     EXPECT_EQ(hasHeader ? 0 : 2, undone.status) << undone.Written(2);
@@ -336,6 +339,79 @@ TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
     EXPECT_EQ(before, left) << undone.Written(2);
   }
   EXPECT_TRUE(ended) << "the run never ended";
+}
+
+decltype(OsCalls::FindNextFileW) systemFindNextFile = nullptr;
+bool ghostGiven = false;
+
+// A listing whose first entry after "." is a folder that is not there: "Z1".
+BOOL WINAPI FindNextWithAGhost(HANDLE find, LPWIN32_FIND_DATAW entry) {
+  if (ghostGiven) return systemFindNextFile(find, entry);
+  ghostGiven = true;
+  *entry = WIN32_FIND_DATAW();
+  entry->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+  entry->cFileName[0] = 'Z';
+  entry->cFileName[1] = '1';
+  return TRUE;
+}
+
+// Many folders made side by side in a folder that was there: the journal looks for a few
+// names, then reads the folder's entries once and takes its answers from them, letter case
+// ignored in any script; a name among them is looked at again, as it may be gone. Either
+// way the journal names every folder made and none that was there, and undo takes back
+// the run.
+TEST_F(ConsoleRunTest, AJournalReadsAFolderOfManyNamesOnce) {
+  enum Listing { Read, Refused, Ghost };
+  const struct {
+    const char* about;
+    Listing listing;
+  } cases[] = {{"the folder read", Read}, {"the folder cannot be read", Refused}, {"a name gone since", Ghost}};
+  // 52 names of old, then two that were there before the run in other letter case.
+  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a-z}{0-1}", "old\\q7",
+                                        "old\\\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE"};
+  std::string there = "old/\nold/Q7/\n";
+#ifdef _WIN32
+  there += "old/a long name/\n";  // and its short name, which Windows finds it by
+#endif
+  there += "old/\xD0\xA4\xD0\x9E\xD0\xA2\xD0\x9E/\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.about);
+    ScratchFolder folder;
+    std::vector<std::string> arguments = run;
+    for (const std::string& name : FoldersOf(there)) fs::create_directories(fs::u8path(name));
+#ifdef _WIN32
+    wchar_t shortName[MAX_PATH];
+    DWORD length = GetShortPathNameW(L"old\\a long name", shortName, MAX_PATH);
+    ASSERT_TRUE(length > 4 && length < MAX_PATH);
+    arguments.push_back(std::string(shortName, shortName + length));  // old\A_LO~1, ASCII
+#endif
+    Report report = RunIn(folder.path(), arguments, [&c] {
+      UseFolderAsDrive();
+      if (c.listing == Refused) ASSERT_TRUE(os_doubles::FailCall("FindFirstFileW", 1, ERROR_ACCESS_DENIED, true));
+      if (c.listing == Ghost) {
+        systemFindNextFile = os.FindNextFileW;
+        os.FindNextFileW = FindNextWithAGhost;
+      }
+      // Counted, never failed.
+      ASSERT_TRUE(os_doubles::FailCall("GetFileAttributesW", 1000000, ERROR_ACCESS_DENIED));
+      watchedEntry = "GetFileAttributesW";
+    }, ::testing::ExitedWithCode(0));
+    EXPECT_EQ(1, report.status) << report.Written(2);
+    EXPECT_NE(std::string::npos, report.Written(2).find("\"old\\q7\": File already exists")) << report.Written(2);
+    std::string journal = ReadBytes("j.txt");
+    std::set<std::string> made = FoldersOf(report.tree);
+    for (const std::string& name : FoldersOf(there)) made.erase(name);
+    EXPECT_EQ(52u, made.size());
+    EXPECT_EQ(made, NamedFolders(journal)) << journal;
+    for (size_t i = 3; i < arguments.size(); ++i)
+      EXPECT_EQ(std::string::npos, journal.find(arguments[i].substr(4))) << "a line for a folder that was there";
+    EXPECT_EQ(1u, report.notes.size());
+    if (!report.notes.empty() && c.listing == Refused) EXPECT_LE(54, std::stoi(report.notes[0])) << "a look a name";
+    if (!report.notes.empty() && c.listing != Refused) EXPECT_GT(20, std::stoi(report.notes[0])) << "looks spared";
+    Report undone = RunIn(folder.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
+    EXPECT_EQ(0, undone.status) << undone.Written(2);
+    EXPECT_EQ("j.txt\n" + there, undone.tree);
+  }
 }
 
 // An outline's file in the run's folder, and its temporary file below the stand-in's drive.
