@@ -1008,6 +1008,26 @@ void UseTemporaryFolder() {
 #endif
 }
 
+// A change of -f's file stops the run there: an outline after the file is not made.
+TEST_F(ConsoleRunTest, AChangeOfTheFileStopsTheRunBeforeTheOutline) {
+  Report report = RunProgram({"a", "-f", "list.txt", "-t", "tree.txt"}, [] {
+    UseTemporaryFolder();
+    WriteBytes("list.txt", "x1\nx2\nx3\n");
+    WriteBytes("tree.txt", "o\n");
+    ChangeListAtFirstFolder("zz", 3);
+  });
+  ASSERT_EQ(1u, report.notes.size()) << report.Written(2);
+  if (report.notes[0] == "refused") {
+    EXPECT_EQ(0, report.status);
+    EXPECT_EQ("a/\nlist.txt\no/\ntmp/\ntree.txt\nx1/\nx2/\nx3/\n", report.tree);
+    return;
+  }
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked, at line 1; stopped; 1 folder made"}),
+            report.Written(2));
+  EXPECT_EQ("a/\nlist.txt\ntmp/\ntree.txt\n", report.tree);
+}
+
 // -f -: standard input is kept in a temporary file, gone when the run ends; a pipe whose
 // writer has gone ends as a file does, and any other failed read is told.
 TEST_F(ConsoleRunTest, FromStandardInput) {
