@@ -966,8 +966,8 @@ void ChangeListAtFirstFolder(const char* bytes, long offset) {
 
 // What -f makes is what its first reading judged: what is added to the file while the run
 // goes on is never read, and a line changed meanwhile stops the run with status 1 and its
-// word, keeping what was made. The change comes at the first folder, the command line's,
-// before the second reading begins. (Windows lets no one write the file while the program
+// words before any line of the block it is in, keeping what was made. The change comes at
+// the first folder, the command line's, before the second reading begins. (Windows lets no one write the file while the program
 // reads it: there nothing changes.)
 TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   // Its last line has no line end: what is added goes on that line, then after it.
@@ -984,11 +984,10 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
     std::string stop;  // the line's words
     std::string tree;
   };
+  // The second reading's first fill is not as checked: nothing of the file is made.
   const Change changes[] = {
-      // A line that would have been refused: the run stops before it.
-      {"}}", ", at line 2; stopped; 2 folders made", "a/\nlist.txt\nx1/\n"},
-      // Another text: told when the second reading ends.
-      {"zz", "; stopped; 4 folders made", ""},
+      {"}}", ", at line 1; stopped; 1 folder made", "a/\nlist.txt\n"},  // a line that is refused
+      {"zz", ", at line 1; stopped; 1 folder made", "a/\nlist.txt\n"},  // another text
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.bytes);
@@ -1009,37 +1008,58 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   }
 }
 
-// A file of more than one block of the reading, changed between the second reading's
-// first and second reads: a line of its second block becomes another text, and the run
-// stops when the second reading ends.
-TEST_F(ConsoleRunTest, FromFileChangedInALaterBlockOfTheSecondReading) {
-  Report report = RunProgram({"--list", "-f", "list.txt"}, [] {
-    std::string lines;
-    for (int i = 10000; i < 22000; ++i) lines += "n" + std::to_string(i) + "\n";  // 84,000 bytes
-    WriteBytes("list.txt", lines);
-    // The first reading takes three reads (a block, the rest, and none); the fifth is the
-    // second reading's second.
-    os_doubles::OnFileRead([](int call) {
-      if (call != 5) return;
-      std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
-      if (!file.is_open()) return Note("refused");
-      file.seekp(11000 * 7);
-      file << "m";
-      file.flush();
-      Note(file.good() ? "written" : "refused");
+// A file of two blocks of the reading, changed between the second reading's first and
+// second reads: no line of the second block is made, whatever it became, and every line of
+// the first block is. Told at the line the second block begins in (comment lines fill the
+// first, and the second begins within line 18, two lines before the one changed).
+TEST_F(ConsoleRunTest, FromFileChangedInALaterBlockMakesNothingOfThatBlock) {
+  struct Change {
+    const char* about;
+    const char* bytes;  // written over x3, or null: the file is cut before it
+  };
+  const Change changes[] = {
+      {"a line changed into another text", "y3"},
+      {"a line changed into one that is refused", "}}"},
+      {"the file cut short", nullptr},
+  };
+  static const char* bytes;
+  static const long x3 = 6 + 17 * 4096;  // after x1, x2 and the comment lines
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.about);
+    bytes = change.bytes;
+    Report report = RunProgram({"-f", "list.txt"}, [] {
+      std::string comments;
+      for (int i = 0; i < 17; ++i) comments += "#" + std::string(4094, 'c') + "\n";
+      WriteBytes("list.txt", "x1\nx2\n" + comments + "x3\nx4\n");
+      // The first reading takes three reads (a block, the rest, and none); the fifth is the
+      // second reading's second.
+      os_doubles::OnFileRead([](int call) {
+        if (call != 5) return;
+        if (bytes == nullptr) {
+          std::error_code failed;
+          fs::resize_file("list.txt", x3, failed);
+          return Note(failed ? "refused" : "written");
+        }
+        std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
+        if (!file.is_open()) return Note("refused");
+        file.seekp(x3);
+        file << bytes;
+        file.flush();
+        Note(file.good() ? "written" : "refused");
+      });
     });
-  });
-  ASSERT_EQ(1u, report.notes.size());
-  std::string listed = report.Written(1);
-  if (report.notes[0] == "refused") {
-    EXPECT_EQ(0, report.status);
-    EXPECT_EQ(std::string::npos, listed.find("m21000")) << "as it was checked";
-    return;
+    EXPECT_EQ(1u, report.notes.size());
+    if (report.notes.size() != 1) continue;
+    if (report.notes[0] == "refused") {
+      EXPECT_EQ(0, report.status);
+      EXPECT_EQ("list.txt\nx1/\nx2/\nx3/\nx4/\n", report.tree) << "as it was checked";
+      continue;
+    }
+    EXPECT_EQ(1, report.status);
+    EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked, at line 18; stopped; 2 folders made"}),
+              report.Written(2));
+    EXPECT_EQ("list.txt\nx1/\nx2/\n", report.tree);
   }
-  EXPECT_EQ(1, report.status);
-  EXPECT_NE(std::string::npos, listed.find("m21000")) << "read from the changed block";
-  EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked; stopped; 12,000 paths listed"}),
-            report.Written(2));
 }
 
 // A read that fails in -f's second reading is told, and the run ends with status 1.
@@ -1062,6 +1082,26 @@ void UseTemporaryFolder() {
   stand_in::SetDriveRoot(fs::current_path().string());
   SetVariable("TMPDIR", (fs::current_path() / "tmp").string());
 #endif
+}
+
+// A change of -f's file stops the run there: an outline after the file is not made.
+TEST_F(ConsoleRunTest, AChangeOfTheFileStopsTheRunBeforeTheOutline) {
+  Report report = RunProgram({"a", "-f", "list.txt", "-t", "tree.txt"}, [] {
+    UseTemporaryFolder();
+    WriteBytes("list.txt", "x1\nx2\nx3\n");
+    WriteBytes("tree.txt", "o\n");
+    ChangeListAtFirstFolder("zz", 3);
+  });
+  ASSERT_EQ(1u, report.notes.size()) << report.Written(2);
+  if (report.notes[0] == "refused") {
+    EXPECT_EQ(0, report.status);
+    EXPECT_EQ("a/\nlist.txt\no/\ntmp/\ntree.txt\nx1/\nx2/\nx3/\n", report.tree);
+    return;
+  }
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked, at line 1; stopped; 1 folder made"}),
+            report.Written(2));
+  EXPECT_EQ("a/\nlist.txt\ntmp/\ntree.txt\n", report.tree);
 }
 
 // -f -: standard input is kept in a temporary file, gone when the run ends; a pipe whose
