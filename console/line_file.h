@@ -1,9 +1,9 @@
 // A text file read line by line through one fixed buffer, forwards, so that a file of any
 // size takes the same memory; it can be read again from its start, and read again as it
-// was read first, each fill of the buffer checked against the first reading's before a line
-// is given from it (for 20 bytes of memory a fill). Read as bytes (a journal), each line is given as the file holds it;
-// read as texts (-f, the outline), the file's byte-order mark tells its encoding and every
-// line is given in UTF-8.
+// was read first, each fill of the buffer checked against the first reading's before a
+// line is given from it (for 20 bytes of memory a fill). Read as bytes (a journal), each
+// line is given as the file holds it; read as texts (-f, the outline), the file's
+// byte-order mark tells its encoding and every line is given in UTF-8.
 #pragma once
 
 #include <cstddef>
