@@ -78,8 +78,8 @@ bool MakeText(WorkText* work, bool* cutShort) {
 
 // Makes (or lists, or counts) the texts of -f's file, all of them one request, as the
 // paths of one pattern are, so that no line pays for a request's setup; false when the
-// run is to stop. A stop after a file's last text is taken for one before the texts it did
-// not reach.
+// run is to stop, as at a change of the file. A stop after a file's last text is taken for
+// one before the texts it did not reach.
 bool MakeFileTexts(FromFileStop* fileStop) {
   Request request;
   SetConsoleHooks(&request, &run);
@@ -93,7 +93,7 @@ bool MakeFileTexts(FromFileStop* fileStop) {
     if (request.stop) break;
   }
   run.pathsBefore += request.pathsDone;
-  return !request.stop;
+  return !request.stop && *fileStop != FromFileChanged;
 }
 
 // What the run has done: "N folders made", or "N paths listed"; nothing for counts.

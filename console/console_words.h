@@ -44,6 +44,7 @@ enum Word {
   WordEndsInCharacter,
   WordFromFileChanged,
   WordChangedAtLine,      // ", at line "
+  WordFromFileMemory,
   // Arguments and lines that are not text.
   WordHoldsLoneHalf,      // "it holds "
   WordHoldsLoneHalfEnd,   // ", half of a UTF-16 surrogate pair alone, which is no character"

@@ -22,53 +22,25 @@ inline __attribute__((always_inline)) void TakePair(uint32_t* lane, const unsign
   TakeWords(lane, words[0], words[1]);
 }
 
-// The lanes of the stream so far, its unfinished pair padded with zero bytes and its
-// length taken in after it.
-void Finish(const Digest* digest, uint32_t* lane) {
-  std::memcpy(lane, digest->lane, sizeof digest->lane);
-  if (digest->heldCount > 0) {
-    unsigned char pair[8] = {};
-    std::memcpy(pair, digest->held, digest->heldCount);
-    TakePair(lane, pair);
-  }
-  TakeWords(lane, static_cast<uint32_t>(digest->length), static_cast<uint32_t>(digest->length >> 32));
-}
-
 }  // namespace
 
-void StartDigest(Digest* digest) {
-  const uint32_t start[4] = {0x165667B1u, 0xD3A2646Cu, 0xFD7046C5u, 0xB55A4F09u};
-  std::memcpy(digest->lane, start, sizeof start);
-  digest->heldCount = 0;
-  digest->length = 0;
-}
-
-void DigestBytes(Digest* digest, const void* bytes, size_t count) {
+// The last pair of words padded with zero bytes, then the length.
+Digest DigestOf(const void* bytes, size_t count) {
+  Digest digest = {{0x165667B1u, 0xD3A2646Cu, 0xFD7046C5u, 0xB55A4F09u}};
+  uint32_t* lane = digest.lane;
   const unsigned char* at = static_cast<const unsigned char*>(bytes);
-  digest->length += count;
-  if (digest->heldCount > 0) {
-    size_t taken = sizeof digest->held - digest->heldCount;
-    if (taken > count) taken = count;
-    std::memcpy(digest->held + digest->heldCount, at, taken);
-    digest->heldCount += taken;
-    at += taken;
-    count -= taken;
-    if (digest->heldCount < sizeof digest->held) return;
-    TakePair(digest->lane, digest->held);
-    digest->heldCount = 0;
+  size_t left = count;
+  for (; left >= 8; left -= 8, at += 8) TakePair(lane, at);
+  if (left > 0) {
+    unsigned char pair[8] = {};
+    std::memcpy(pair, at, left);
+    TakePair(lane, pair);
   }
-  uint32_t lane[4];
-  std::memcpy(lane, digest->lane, sizeof lane);
-  for (; count >= 8; count -= 8, at += 8) TakePair(lane, at);
-  std::memcpy(digest->lane, lane, sizeof lane);
-  std::memcpy(digest->held, at, count);
-  digest->heldCount = count;
+  uint64_t length = count;
+  TakeWords(lane, static_cast<uint32_t>(length), static_cast<uint32_t>(length >> 32));
+  return digest;
 }
 
-bool SameDigest(const Digest* one, const Digest* other) {
-  uint32_t first[4];
-  uint32_t second[4];
-  Finish(one, first);
-  Finish(other, second);
-  return std::memcmp(first, second, sizeof first) == 0;
+bool SameDigest(const Digest& one, const Digest& other) {
+  return std::memcmp(one.lane, other.lane, sizeof one.lane) == 0;
 }

@@ -19,15 +19,6 @@ namespace {
 
 TextFile from = {nullptr, nullptr, INVALID_HANDLE_VALUE, {}, nullptr, nullptr, 0, {}, {}, {}, {}};
 
-// What the first reading of -f saw, so that the second one makes nothing else: its lines,
-// and the digest of the bytes they were read from. The same bytes read the same way give
-// the same lines, read as they were.
-struct FirstReading {
-  uint64_t lines;
-  Digest digest;
-};
-FirstReading checked = {0, {}};
-
 // "dorvik: WHAT "FILE": REASON (CODE)", or without the file's name when `what` names it.
 void WriteReadFailure(const TextFile* file, const char* what, DWORD code, bool nothingMade = true,
                       bool named = true) {
@@ -215,7 +206,7 @@ void CloseTextFile(TextFile* file) {
 
 bool OpenFromFile(const char* name) {
   if (!OpenTextFile(&from, name, true)) return false;
-  DigestLineFile(&from.file);
+  RecordFills(&from.file);
   return true;
 }
 
@@ -225,6 +216,12 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
   for (;;) {
     LineRead read = NextTextLine(&from);
     if (read == LineReadEnd) break;
+    if (read == LineReadFailed && from.file.noMemory) {
+      AddText(StandardError, "dorvik: ");
+      AddText(StandardError, Say(WordFromFileMemory));
+      EndLine(StandardError);
+      return exitFailures;
+    }
     if (read == LineReadFailed) {
       WriteReadFailure(&from, Say(WordCannotRead), from.file.error);
       return exitRefused;
@@ -239,41 +236,36 @@ int CheckFromFile(bool upper, bool capital, uint64_t* total) {
     uint64_t sum = *total + work.paths;  // saturating: a sum that wraps is less than either
     *total = sum < *total ? UINT64_MAX : sum;
   }
-  checked.lines = from.file.lineNumber;
-  checked.digest = from.file.digest;
   if (RereadLineFile(&from.file)) return status;
   WriteReadFailure(&from, Say(WordCannotReadAgain), os.GetLastError());
   return exitRefused;
 }
 
 // The file read again is the file checked, or the run stops: no byte beyond those checked
-// is read, and a line that is not as it was when checked is taken for a change.
+// is read, and no line is given from bytes that are not those checked, fill by fill. A line
+// that does not read or judge as it did is taken for a change as well.
 bool NextFromFile(bool upper, bool capital, WorkText* work, FromFileStop* stop) {
   *stop = FromFileDone;
   LineRead read = NextTextLine(&from);
-  if (read == LineReadFailed) {
+  if (read == LineReadFailed && !from.file.changed) {
     WriteReadFailure(&from, Say(WordCannotRead), from.file.error, false);
     *stop = FromFileFailed;
     return false;
   }
-  bool changed = from.file.lineNumber > checked.lines;
-  if (read == LineReadEnd)
-    changed = changed || from.file.lineNumber != checked.lines ||
-              !SameDigest(&from.file.digest, &checked.digest);
-  else
-    changed = changed || read != LineReadOk || JudgeLine(upper, capital, work) != nullptr;
-  if (changed) {
-    CopyText(from.reason, sizeof from.reason, Say(WordFromFileChanged));
-    if (read != LineReadEnd) {
-      char number[24];
-      FormatNumber(from.file.lineNumber, number, sizeof number);
-      AppendText(from.reason, sizeof from.reason, Say(WordChangedAtLine));
-      AppendText(from.reason, sizeof from.reason, number);
-    }
-    *stop = FromFileChanged;
-    return false;
-  }
-  return read != LineReadEnd;
+  if (read == LineReadEnd) return false;
+  // A changed fill stops the line it would have given: the one after the last read.
+  uint64_t line = from.file.lineNumber;
+  if (read == LineReadFailed)
+    ++line;
+  else if (read == LineReadOk && JudgeLine(upper, capital, work) == nullptr)
+    return true;
+  CopyText(from.reason, sizeof from.reason, Say(WordFromFileChanged));
+  char number[24];
+  FormatNumber(line, number, sizeof number);
+  AppendText(from.reason, sizeof from.reason, Say(WordChangedAtLine));
+  AppendText(from.reason, sizeof from.reason, number);
+  *stop = FromFileChanged;
+  return false;
 }
 
 const char* FromFileChange() { return from.reason; }

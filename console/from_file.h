@@ -1,8 +1,9 @@
 // -f FILE, --from FILE: texts one a line, after those of the command line. The file is
 // read twice, once to judge every line before anything is made and once to make them, so
-// that a file of any size takes the same memory; standard input ("-") is first copied to
-// a temporary file that goes when it is closed. The second reading makes only what the
-// first judged.
+// that a file of any size takes little memory (one buffer, and 20 bytes for each fill of
+// it); standard input ("-") is first copied to a temporary file that goes when it is
+// closed. The second reading makes only what the first judged: no line of a fill that is
+// not as the first reading read it.
 #pragma once
 
 #include <cstdint>

@@ -4,12 +4,14 @@
 
 #include "console_platform.h"
 #include "exit_status.h"
+#include "folder_keys.h"
 #include "folders.h"
 #include "line_file.h"
 #include "named_files.h"
 #include "os_calls.h"
 #include "output.h"
 #include "text_buffers.h"
+#include "utf8.h"
 #include "words.h"
 
 const char journalHeader[] = "# dorvik journal: the folders made, one a line; \"dorvik --undo FILE\" removes them";
@@ -32,6 +34,29 @@ struct Journal {
 };
 
 Journal journal = {INVALID_HANDLE_VALUE, false, nullptr, {}, {}, 0, 0, {}};
+
+// The names of a folder the run looks in often. To look for a name that is not there
+// costs Wine and the stand-in a pass over the whole folder, which its making costs again,
+// so a flat run in a folder that was there before would take twice its time. After
+// `firstListing` looks in one folder its entries are read once, for at most
+// `entriesPerLook` entries for each look made there so far (a folder of more is tried
+// again at twice the looks), and they answer from then on, until another folder is read
+// so: a name not among them was not there when the folder was read, during this run, so
+// not before it; one among them is looked at again, as it may have gone since.
+struct Listing {
+  FolderKey read;        // of the folder's long form whose entries are in `names`; 0 for none
+  KeySet names;          // its entries' names and short names, and the folders made in it since
+  FolderKey counted;     // the folder of the last looks elsewhere
+  uint32_t looks;        // for names in it
+  uint32_t nextReading;  // the look at which it is read; 0 for none
+};
+
+const uint32_t firstListing = 8;
+const uint32_t entriesPerLook = 64;
+const size_t mostListed = 65536;  // 1.5 MB of keys at most (docs/console.md)
+
+Listing listing = {{}, {{}, 0}, {}, 0, 0};
+WCHAR pattern[32768 + 2];  // a folder's long form and "\*"
 
 void WriteJournalFailure(const char* what, DWORD code) {
   WriteSystemFailure(what, journal.name, code);
@@ -170,6 +195,84 @@ void RememberMade(size_t length, size_t parent, bool parentMade) {
   journal.madeLength = length;
 }
 
+// Where the folder's own name starts in its long form: after its parent's, and the
+// separator, which a root's long form holds already.
+size_t NameStart(const FolderPath& folder) {
+  return folder.longForm[folder.parentUnits] == '\\' ? folder.parentUnits + 1 : folder.parentUnits;
+}
+
+void AddName(const WCHAR* name, size_t units) {
+  if (listing.names.count < mostListed) AddKey(&listing.names, KeyOfName(name, units));
+}
+
+// The entries of the folder of the first `units` units of a long form into listing.names,
+// for at most `budget` of them: true when every one was read.
+bool ReadListing(const WCHAR* longForm, size_t units, size_t budget) {
+  bool rooted = units > 0 && longForm[units - 1] == '\\';
+  if (units + 3 > sizeof pattern / sizeof pattern[0]) return false;
+  std::memcpy(pattern, longForm, units * sizeof(WCHAR));
+  if (!rooted) pattern[units++] = '\\';
+  pattern[units++] = '*';
+  pattern[units] = 0;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = os.FindFirstFileW(pattern, &entry);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  bool whole = false;
+  for (size_t entries = 1; entries <= budget; ++entries) {
+    AddName(entry.cFileName, Utf16Count(entry.cFileName));
+    if (entry.cAlternateFileName[0] != 0) AddName(entry.cAlternateFileName, Utf16Count(entry.cAlternateFileName));
+    if (!os.FindNextFileW(find, &entry)) {
+      whole = os.GetLastError() == ERROR_NO_MORE_FILES;
+      break;
+    }
+  }
+  os.FindClose(find);
+  return whole;
+}
+
+FolderKey ParentKey(const FolderPath& folder) { return KeyOfUnits(folder.longForm, folder.parentUnits); }
+
+// The folder's parent read into listing.names, when its looks have come to the next
+// reading: whether it was, whole.
+bool ReadWhenDue(const FolderPath& folder, const FolderKey& parent) {
+  if (!SameKey(parent, listing.counted)) {
+    listing.counted = parent;
+    listing.looks = 0;
+    listing.nextReading = firstListing;
+  }
+  if (++listing.looks != listing.nextReading) return false;
+  size_t budget = static_cast<size_t>(listing.looks) * entriesPerLook;
+  if (budget > mostListed) budget = mostListed;
+  ClearKeys(&listing.names);
+  listing.read = FolderKey();
+  if (ReadListing(folder.longForm, folder.parentUnits, budget)) {
+    listing.read = parent;
+    return true;
+  }
+  ClearKeys(&listing.names);
+  listing.nextReading = budget < mostListed ? listing.nextReading * 2 : 0;
+  return false;
+}
+
+// Whether anything is there by the folder's name, in a folder the run did not make.
+bool SomethingThere(const FolderPath& folder) {
+  if (folder.parentUnits > 0) {
+    FolderKey parent = ParentKey(folder);
+    size_t start = NameStart(folder);
+    if ((SameKey(parent, listing.read) || ReadWhenDue(folder, parent)) &&
+        !HasKey(&listing.names, KeyOfName(folder.longForm + start, folder.units - start)))
+      return false;
+  }
+  return os.GetFileAttributesW(folder.longForm) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A folder the run made where it looked: among the names of its folder from then on.
+void ListMade(const FolderPath& folder) {
+  size_t start = NameStart(folder);
+  if (folder.parentUnits > 0 && SameKey(ParentKey(folder), listing.read))
+    AddName(folder.longForm + start, folder.units - start);
+}
+
 }  // namespace
 
 int OpenJournal(const char* name) {
@@ -218,13 +321,14 @@ DWORD MakeFolderWithJournal(const char* path, DWORD (*make)(const char*), bool* 
   // run made nothing was there before it, and the look is spared.
   size_t parent = ParentLength(journal.full, length);
   bool parentMade = ParentMadeByRun(parent);
-  if (!parentMade && os.GetFileAttributesW(folder.longForm) != INVALID_FILE_ATTRIBUTES) return make(path);
+  if (!parentMade && SomethingThere(folder)) return make(path);
   if (!WriteLine("", journal.full)) {
     *asked = false;
     *lost = true;
     return ERROR_DISK_FULL;
   }
   DWORD code = make(path);
+  if (code == ERROR_SUCCESS && !parentMade) ListMade(folder);
   if (code == ERROR_SUCCESS)
     RememberMade(length, parent, parentMade);
   else if (!WriteLine(retractionMark, journal.full))
@@ -235,4 +339,6 @@ DWORD MakeFolderWithJournal(const char* path, DWORD (*make)(const char*), bool* 
 void CloseJournal() {
   if (journal.handle != INVALID_HANDLE_VALUE) os.CloseHandle(journal.handle);
   journal.handle = INVALID_HANDLE_VALUE;
+  ClearKeys(&listing.names);
+  listing.read = listing.counted = FolderKey();
 }

@@ -1,5 +1,7 @@
 #include "line_file.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "named_files.h"
@@ -22,7 +24,68 @@ void StartReading(LineFile* file, HANDLE handle, uint64_t limit) {
   file->used = 0;
   file->at = 0;
   file->atEnd = false;
-  StartDigest(&file->digest);
+  file->nextFill = 0;
+  file->changed = false;
+  file->noMemory = false;
+}
+
+// A file opened or handed over: read plainly, no fills kept.
+void StartFile(LineFile* file, HANDLE handle, bool ownHandle) {
+  StartReading(file, handle, unlimited);
+  file->ownHandle = ownHandle;
+  file->asText = false;
+  file->fillUse = FillsIgnored;
+  file->fills = nullptr;
+  file->fillCount = 0;
+  file->fillRoom = 0;
+}
+
+// The `got` bytes just read, at the end of the buffer's, kept as the next fill's record;
+// false when there is no memory for it. The records double as they fill.
+bool RecordFill(LineFile* file, DWORD got) {
+  if (file->fillCount == file->fillRoom) {
+    size_t room = file->fillRoom == 0 ? 64 : 2 * file->fillRoom;
+    void* more = room < SIZE_MAX / sizeof(FillRecord) ? std::realloc(file->fills, room * sizeof(FillRecord)) : nullptr;
+    if (more == nullptr) return false;
+    file->fills = static_cast<FillRecord*>(more);
+    file->fillRoom = room;
+  }
+  file->fills[file->fillCount++] = FillRecord{got, DigestOf(file->buffer + file->used, got)};
+  return true;
+}
+
+// The next fill as recorded, into the buffer after its `used` bytes, which have `room`
+// after them: its count of bytes read, in as many reads as it takes, and its digest; the
+// bytes count as read only when they are the bytes recorded. After the last record the
+// file ends.
+bool FillAsRecorded(LineFile* file, size_t room) {
+  if (file->nextFill == file->fillCount) {
+    file->atEnd = true;
+    return false;
+  }
+  const FillRecord& record = file->fills[file->nextFill++];
+  char* into = file->buffer + file->used;
+  size_t wanted = record.count <= room ? record.count : 0;  // more: the buffer is not as it was
+  size_t got = 0;
+  while (got < wanted) {
+    DWORD part = 0;
+    if (!os.ReadFile(file->handle, into + got, static_cast<DWORD>(wanted - got), &part, nullptr)) {
+      DWORD code = os.GetLastError();
+      if (code != ERROR_BROKEN_PIPE && code != ERROR_HANDLE_EOF) file->error = code;
+      part = 0;
+    }
+    if (part == 0) break;
+    got += part;
+  }
+  if (file->error == 0 && (got != record.count || !SameDigest(DigestOf(into, got), record.digest)))
+    file->changed = true;
+  if (file->error != 0 || file->changed) {
+    file->atEnd = true;
+    return false;
+  }
+  file->used += got;
+  file->bytesRead += got;
+  return true;
 }
 
 // More bytes after the unread ones, which move to the buffer's start; false at the end.
@@ -33,6 +96,7 @@ bool Fill(LineFile* file) {
   file->used = unread;
   file->at = 0;
   size_t room = lineBufferSize - file->used;
+  if (file->fillUse == FillsChecked) return FillAsRecorded(file, room);
   if (file->byteLimit - file->bytesRead < room) room = static_cast<size_t>(file->byteLimit - file->bytesRead);
   DWORD got = 0;
   if (room > 0 &&
@@ -42,12 +106,18 @@ bool Fill(LineFile* file) {
     if (code != ERROR_BROKEN_PIPE && code != ERROR_HANDLE_EOF) file->error = code;
     got = 0;
   }
+  if (got > 0 && file->fillUse == FillsRecorded && !RecordFill(file, got)) {
+    file->noMemory = true;
+    got = 0;
+  }
   if (got == 0) file->atEnd = true;
-  if (file->digests) DigestBytes(&file->digest, file->buffer + file->used, got);
   file->used += got;
   file->bytesRead += got;
   return got > 0;
 }
+
+// A reading ended by a failed read, or by a fill not as recorded or not kept.
+bool ReadingFailed(const LineFile* file) { return file->error != 0 || file->changed || file->noMemory; }
 
 // Before the first line of a file read as texts: its byte-order mark, if any, taken.
 void TakeByteOrderMark(LineFile* file) {
@@ -153,7 +223,7 @@ LineRead PassLongLine(LineFile* file, char* copy, size_t size, const char** line
       break;
     }
   }
-  if (file->error != 0) return LineReadFailed;
+  if (ReadingFailed(file)) return LineReadFailed;
   bool zero = file->asText && std::memchr(copy, 0, length) != nullptr;
   return EndLineRead(file, copy, length, true, zero ? LineReadHasZero : LineReadOk);
 }
@@ -170,7 +240,7 @@ LineRead ReadByteLine(LineFile* file, char* copy, size_t size, const char** line
     if (unread == lineBufferSize) return PassLongLine(file, copy, size, line, ended);
     looked = unread;  // where Fill moves them to
     if (!Fill(file)) {
-      if (file->error != 0) return LineReadFailed;
+      if (ReadingFailed(file)) return LineReadFailed;
       if (file->at == file->used) return LineReadEnd;
       break;
     }
@@ -240,7 +310,7 @@ LineRead ReadUtf16Line(LineFile* file, char* line, size_t size, bool* ended) {
     else
       Append(line, size, &length, bytes, character.length, &tooLong);
   }
-  if (file->error != 0) return LineReadFailed;
+  if (ReadingFailed(file)) return LineReadFailed;
   *ended = false;
   if (!any) return LineReadEnd;
   return EndLineRead(file, line, length, tooLong, fault);
@@ -254,27 +324,27 @@ bool OpenLineFile(LineFile* file, const char* name, DWORD* code) {
     *code = os.GetLastError();
     return false;
   }
-  StartReading(file, handle, unlimited);
-  file->ownHandle = true;
-  file->asText = false;
-  file->digests = false;
+  StartFile(file, handle, true);
   return true;
 }
 
-void ReadLineFileFrom(LineFile* file, HANDLE handle) {
-  StartReading(file, handle, unlimited);
-  file->ownHandle = false;
-  file->asText = false;
-  file->digests = false;
-}
+void ReadLineFileFrom(LineFile* file, HANDLE handle) { StartFile(file, handle, false); }
 
 void ReadAsText(LineFile* file) { file->asText = true; }
 
-void DigestLineFile(LineFile* file) { file->digests = true; }
+void RecordFills(LineFile* file) {
+  file->fillUse = FillsRecorded;
+  file->fillCount = 0;
+}
 
 void CloseLineFile(LineFile* file) {
   if (file->ownHandle && file->handle != INVALID_HANDLE_VALUE) os.CloseHandle(file->handle);
   file->handle = INVALID_HANDLE_VALUE;
+  std::free(file->fills);
+  file->fills = nullptr;
+  file->fillCount = 0;
+  file->fillRoom = 0;
+  file->fillUse = FillsIgnored;
 }
 
 LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
@@ -302,5 +372,6 @@ bool RereadLineFile(LineFile* file) {
   uint64_t read = file->bytesRead;
   if (!RewindLineFile(file)) return false;
   file->byteLimit = read;
+  if (file->fillUse == FillsRecorded) file->fillUse = FillsChecked;
   return true;
 }

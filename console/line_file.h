@@ -1,7 +1,9 @@
 // A text file read line by line through one fixed buffer, forwards, so that a file of any
-// size takes the same memory; it can be read again from its start. Read as bytes (a
-// journal), each line is given as the file holds it; read as texts (-f, the outline), the
-// file's byte-order mark tells its encoding and every line is given in UTF-8.
+// size takes the same memory; it can be read again from its start, and read again as it
+// was read first, each fill of the buffer checked against the first reading's before a
+// line is given from it (for 20 bytes of memory a fill). Read as bytes (a journal), each
+// line is given as the file holds it; read as texts (-f, the outline), the file's
+// byte-order mark tells its encoding and every line is given in UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +22,23 @@ const size_t lineBufferSize = 65536;
 // How the file's bytes stand for characters: as they are, or UTF-16 in either order.
 enum LineEncoding { LineBytes, LineUtf16Little, LineUtf16Big };
 
+// One fill of the buffer as the first reading got it: the same bytes read the same way
+// fill the buffer the same way, so the second reading's fills meet these in turn.
+struct FillRecord {
+  uint32_t count;  // bytes, at most lineBufferSize
+  Digest digest;
+};
+static_assert(sizeof(FillRecord) == 20, "20 bytes a fill, as the manual tells");
+
+// What is done with each fill: nothing, kept (RecordFills), or checked against those kept
+// (RereadLineFile after RecordFills).
+enum FillUse { FillsIgnored, FillsRecorded, FillsChecked };
+
 struct LineFile {
   HANDLE handle;
   bool ownHandle;     // opened here, closed by CloseLineFile
   bool asText;        // a byte-order mark is looked for, and lines are checked as text
   bool started;       // the byte-order mark has been looked for
-  bool digests;       // the bytes read are digested (DigestLineFile)
   LineEncoding encoding;
   DWORD error;        // the code of a failed read; 0 while none failed
   uint32_t badUnit;   // of a line LineReadNotText: its UTF-16 unit alone, or badHalfUnit
@@ -37,7 +50,13 @@ struct LineFile {
   size_t used;        // bytes in the buffer
   size_t at;          // the next unread one
   bool atEnd;         // the file has given its last byte
-  Digest digest;      // of the bytes read from the file's start, when `digests`
+  FillUse fillUse;
+  FillRecord* fills;  // allocated, as many as the first reading took
+  size_t fillCount;
+  size_t fillRoom;    // records allocated
+  size_t nextFill;    // checked: the record of the next fill
+  bool changed;       // checked: a fill was not as recorded (LineReadFailed, no error)
+  bool noMemory;      // recorded: no room for a record (LineReadFailed, no error)
   char buffer[lineBufferSize + 1];  // and the end of a last line that fills it
 };
 
@@ -56,8 +75,9 @@ void CloseLineFile(LineFile* file);
 // alone (or a file cut within a unit) LineReadNotText; its bytes before it are in `line`.
 void ReadAsText(LineFile* file);
 
-// Digests every byte read from now on (from the file's start: before its first line).
-void DigestLineFile(LineFile* file);
+// Keeps a record of each fill from now on (from the file's start: before its first line),
+// about one for every 64 KB of the file, allocated as it grows; CloseLineFile frees it.
+void RecordFills(LineFile* file);
 
 enum LineRead {
   LineReadOk,
@@ -80,5 +100,8 @@ LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** l
 // Back to the file's first byte; false when the file cannot be read again.
 bool RewindLineFile(LineFile* file);
 // The same, and no byte is read beyond those read so far: a file that grows meanwhile
-// is read again as far as it was read.
+// is read again as far as it was read. With the fills recorded, each fill reads as many
+// bytes as its record and is checked against it before any line is given from it: a fill
+// that differs, or a file that ends before, ends the reading with LineReadFailed and
+// `changed`, and the buffer holds no byte of it.
 bool RereadLineFile(LineFile* file);

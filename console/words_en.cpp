@@ -34,6 +34,7 @@ constexpr LanguageWords englishWords = {
         {WordEndsInCharacter, "the file ends within a UTF-16 character"},
         {WordFromFileChanged, "the file of -f changed after it was checked"},
         {WordChangedAtLine, ", at line "},
+        {WordFromFileMemory, "not enough memory to check the file of -f; nothing was made"},
         {WordHoldsLoneHalf, "it holds "},
         {WordHoldsLoneHalfEnd, ", half of a UTF-16 surrogate pair alone, which is no character"},
         {WordNotUtf8, "it is not UTF-8 (the byte "},

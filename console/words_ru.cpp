@@ -35,6 +35,7 @@ constexpr LanguageWords russianWords = {
         {WordEndsInCharacter, "файл кончается посреди символа UTF-16"},
         {WordFromFileChanged, "файл -f изменился после проверки"},
         {WordChangedAtLine, ", в строке "},
+        {WordFromFileMemory, "не хватает памяти, чтобы проверить файл -f; ничего не создано"},
         {WordHoldsLoneHalf, "он содержит "},
         {WordHoldsLoneHalfEnd, ", половину суррогатной пары UTF-16 без второй, а это не символ"},
         {WordNotUtf8, "это не UTF-8 (байт "},

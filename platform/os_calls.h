@@ -31,6 +31,12 @@
        (name, security), FALSE)                                                                \
   CALL(KERNEL32, DWORD, GetFileAttributesW, (LPCWSTR name), (name), INVALID_FILE_ATTRIBUTES)   \
   CALL(KERNEL32, DWORD, GetCurrentDirectoryW, (DWORD size, LPWSTR buffer), (size, buffer), 0)  \
+  /* A folder's listing. */                                                                     \
+  CALL(KERNEL32, HANDLE, FindFirstFileW, (LPCWSTR pattern, LPWIN32_FIND_DATAW entry),          \
+       (pattern, entry), INVALID_HANDLE_VALUE)                                                 \
+  CALL(KERNEL32, BOOL, FindNextFileW, (HANDLE find, LPWIN32_FIND_DATAW entry), (find, entry),  \
+       FALSE)                                                                                  \
+  CALL(KERNEL32, BOOL, FindClose, (HANDLE find), (find), FALSE)                                \
   CALL(KERNEL32, DWORD, GetLastError, (), (), code)                                            \
   CALL(KERNEL32, void, SetLastError, (DWORD error), (error), )                                 \
   CALL(KERNEL32, DWORD, FormatMessageA, (DWORD flags, const void* source, DWORD error,         \

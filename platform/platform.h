@@ -51,6 +51,7 @@ typedef HKEY* PHKEY;
 #define ERROR_PATH_NOT_FOUND 3L
 #define ERROR_ACCESS_DENIED 5L
 #define ERROR_INVALID_HANDLE 6L
+#define ERROR_NO_MORE_FILES 18L
 #define ERROR_WRITE_PROTECT 19L
 #define ERROR_SHARING_VIOLATION 32L
 #define ERROR_HANDLE_EOF 38L
@@ -167,6 +168,29 @@ typedef CONSOLE_SCREEN_BUFFER_INFO* PCONSOLE_SCREEN_BUFFER_INFO;
 static_assert(sizeof(CONSOLE_SCREEN_BUFFER_INFO) == 22, "the system's layout");
 static_assert(offsetof(CONSOLE_SCREEN_BUFFER_INFO, srWindow) == 10, "srWindow");
 
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+// An entry of a folder's listing (FindFirstFileW): its name, and its short name when the
+// file system gives it one.
+struct WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  WCHAR cFileName[MAX_PATH];
+  WCHAR cAlternateFileName[14];
+};
+typedef WIN32_FIND_DATAW* LPWIN32_FIND_DATAW;
+static_assert(sizeof(WIN32_FIND_DATAW) == 592, "the system's layout");
+static_assert(offsetof(WIN32_FIND_DATAW, cFileName) == 44, "cFileName");
+
 extern "C" {
 BOOL WINAPI CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
 DWORD WINAPI GetFileAttributesA(LPCSTR name);
@@ -183,12 +207,17 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID data, DWORD size, LPDWORD read, LPOVE
 DWORD WINAPI SetFilePointer(HANDLE handle, LONG low, PLONG high, DWORD method);
 BOOL WINAPI CloseHandle(HANDLE handle);
 // The wide forms take a path in UTF-16, the long form (\\?\) too: after that prefix, a
-// path that begins with a slash is a POSIX path as it stands. Beyond ASCII, names are
-// compared exactly.
+// path that begins with a slash is a POSIX path as it stands. Names are compared by their
+// UTF-16 capitals.
 BOOL WINAPI CreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security);
 DWORD WINAPI GetFileAttributesW(LPCWSTR name);
 // The POSIX current folder, in UTF-16.
 DWORD WINAPI GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
+// The entries of a folder, by the pattern FOLDER\* alone: ".", ".." and each name as the
+// disk holds it, none with a short name.
+HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW entry);
+BOOL WINAPI FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW entry);
+BOOL WINAPI FindClose(HANDLE find);
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD code);
 // A system text (platform/error_codes.h): English, whatever the language asked for.

@@ -304,15 +304,16 @@ bool EndedOrKilled(int status) {
 }
 
 // A run killed after each call on files in turn: every folder it made is named by its
-// journal, and no folder named was there before; undo then leaves the tree as it was.
+// journal, and no folder named was there before (old\q is old's Q, after enough names in
+// old for the journal to read the folder once); undo then leaves the tree as it was.
 TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
-  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a;b}", "f\\x", "new\\n1", "old"};
-  const std::string before = "f\nold/\n";
+  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a-h}", "old\\q", "f\\x", "new\\n1", "old"};
+  const std::string before = "f\nold/\nold/Q/\n";
   bool ended = false;
   for (int calls = 1; !ended && calls < 400; ++calls) {
     SCOPED_TRACE("killed after call " + std::to_string(calls));
     ScratchFolder folder;
-    fs::create_directory("old");
+    fs::create_directories("old/Q");
     MakeFile("f");
     Report killed = RunIn(folder.path(), run, [calls] {
       UseFolderAsDrive();
@@ -323,10 +324,12 @@ TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
     std::string journal = ReadBytes("j.txt");
     std::set<std::string> made = FoldersOf(killed.tree);
     made.erase("old/");
+    made.erase("old/Q/");
     std::set<std::string> named = NamedFolders(journal);
     for (const std::string& folderMade : made)
       EXPECT_EQ(1u, named.count(folderMade)) << folderMade << " made but not named:\n" << journal;
     EXPECT_EQ(0u, named.count("old/")) << journal;
+    EXPECT_EQ(0u, named.count("old/q/") + named.count("old/Q/")) << journal;
     bool hasHeader = journal.find('\n') != std::string::npos;
     Report undone = RunIn(folder.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
     EXPECT_EQ(hasHeader ? 0 : 2, undone.status) << undone.Written(2);
@@ -336,6 +339,79 @@ TEST_F(ConsoleRunTest, AJournalKeepsItsWordWhereverTheRunIsKilled) {
     EXPECT_EQ(before, left) << undone.Written(2);
   }
   EXPECT_TRUE(ended) << "the run never ended";
+}
+
+decltype(OsCalls::FindNextFileW) systemFindNextFile = nullptr;
+bool ghostGiven = false;
+
+// A listing whose first entry after "." is a folder that is not there: "Z1".
+BOOL WINAPI FindNextWithAGhost(HANDLE find, LPWIN32_FIND_DATAW entry) {
+  if (ghostGiven) return systemFindNextFile(find, entry);
+  ghostGiven = true;
+  *entry = WIN32_FIND_DATAW();
+  entry->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+  entry->cFileName[0] = 'Z';
+  entry->cFileName[1] = '1';
+  return TRUE;
+}
+
+// Many folders made side by side in a folder that was there: the journal looks for a few
+// names, then reads the folder's entries once and takes its answers from them, letter case
+// ignored in any script; a name among them is looked at again, as it may be gone. Either
+// way the journal names every folder made and none that was there, and undo takes back
+// the run.
+TEST_F(ConsoleRunTest, AJournalReadsAFolderOfManyNamesOnce) {
+  enum Listing { Read, Refused, Ghost };
+  const struct {
+    const char* about;
+    Listing listing;
+  } cases[] = {{"the folder read", Read}, {"the folder cannot be read", Refused}, {"a name gone since", Ghost}};
+  // 52 names of old, then two that were there before the run in other letter case.
+  const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a-z}{0-1}", "old\\q7",
+                                        "old\\\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE"};
+  std::string there = "old/\nold/Q7/\n";
+#ifdef _WIN32
+  there += "old/a long name/\n";  // and its short name, which Windows finds it by
+#endif
+  there += "old/\xD0\xA4\xD0\x9E\xD0\xA2\xD0\x9E/\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.about);
+    ScratchFolder folder;
+    std::vector<std::string> arguments = run;
+    for (const std::string& name : FoldersOf(there)) fs::create_directories(fs::u8path(name));
+#ifdef _WIN32
+    wchar_t shortName[MAX_PATH];
+    DWORD length = GetShortPathNameW(L"old\\a long name", shortName, MAX_PATH);
+    ASSERT_TRUE(length > 4 && length < MAX_PATH);
+    arguments.push_back(std::string(shortName, shortName + length));  // old\A_LO~1, ASCII
+#endif
+    Report report = RunIn(folder.path(), arguments, [&c] {
+      UseFolderAsDrive();
+      if (c.listing == Refused) ASSERT_TRUE(os_doubles::FailCall("FindFirstFileW", 1, ERROR_ACCESS_DENIED, true));
+      if (c.listing == Ghost) {
+        systemFindNextFile = os.FindNextFileW;
+        os.FindNextFileW = FindNextWithAGhost;
+      }
+      // Counted, never failed.
+      ASSERT_TRUE(os_doubles::FailCall("GetFileAttributesW", 1000000, ERROR_ACCESS_DENIED));
+      watchedEntry = "GetFileAttributesW";
+    }, ::testing::ExitedWithCode(0));
+    EXPECT_EQ(1, report.status) << report.Written(2);
+    EXPECT_NE(std::string::npos, report.Written(2).find("\"old\\q7\": File already exists")) << report.Written(2);
+    std::string journal = ReadBytes("j.txt");
+    std::set<std::string> made = FoldersOf(report.tree);
+    for (const std::string& name : FoldersOf(there)) made.erase(name);
+    EXPECT_EQ(52u, made.size());
+    EXPECT_EQ(made, NamedFolders(journal)) << journal;
+    for (size_t i = 3; i < arguments.size(); ++i)
+      EXPECT_EQ(std::string::npos, journal.find(arguments[i].substr(4))) << "a line for a folder that was there";
+    EXPECT_EQ(1u, report.notes.size());
+    if (!report.notes.empty() && c.listing == Refused) EXPECT_LE(54, std::stoi(report.notes[0])) << "a look a name";
+    if (!report.notes.empty() && c.listing != Refused) EXPECT_GT(20, std::stoi(report.notes[0])) << "looks spared";
+    Report undone = RunIn(folder.path(), {"--undo", "j.txt"}, UseFolderAsDrive, ::testing::ExitedWithCode(0));
+    EXPECT_EQ(0, undone.status) << undone.Written(2);
+    EXPECT_EQ("j.txt\n" + there, undone.tree);
+  }
 }
 
 // An outline's file in the run's folder, and its temporary file below the stand-in's drive.
@@ -975,8 +1051,8 @@ void ChangeListAtFirstFolder(const char* bytes, long offset) {
 
 // What -f makes is what its first reading judged: what is added to the file while the run
 // goes on is never read, and a line changed meanwhile stops the run with status 1 and its
-// word, keeping what was made. The change comes at the first folder, the command line's,
-// before the second reading begins. (Windows lets no one write the file while the program
+// words before any line of the block it is in, keeping what was made. The change comes at
+// the first folder, the command line's, before the second reading begins. (Windows lets no one write the file while the program
 // reads it: there nothing changes.)
 TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   // Its last line has no line end: what is added goes on that line, then after it.
@@ -993,11 +1069,10 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
     std::string stop;  // the line's words
     std::string tree;
   };
+  // The second reading's first fill is not as checked: nothing of the file is made.
   const Change changes[] = {
-      // A line that would have been refused: the run stops before it.
-      {"}}", ", at line 2; stopped; 2 folders made", "a/\nlist.txt\nx1/\n"},
-      // Another text: told when the second reading ends.
-      {"zz", "; stopped; 4 folders made", ""},
+      {"}}", ", at line 1; stopped; 1 folder made", "a/\nlist.txt\n"},  // a line that is refused
+      {"zz", ", at line 1; stopped; 1 folder made", "a/\nlist.txt\n"},  // another text
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.bytes);
@@ -1018,37 +1093,58 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   }
 }
 
-// A file of more than one block of the reading, changed between the second reading's
-// first and second reads: a line of its second block becomes another text, and the run
-// stops when the second reading ends.
-TEST_F(ConsoleRunTest, FromFileChangedInALaterBlockOfTheSecondReading) {
-  Report report = RunProgram({"--list", "-f", "list.txt"}, [] {
-    std::string lines;
-    for (int i = 10000; i < 22000; ++i) lines += "n" + std::to_string(i) + "\n";  // 84,000 bytes
-    WriteBytes("list.txt", lines);
-    // The first reading takes three reads (a block, the rest, and none); the fifth is the
-    // second reading's second.
-    os_doubles::OnFileRead([](int call) {
-      if (call != 5) return;
-      std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
-      if (!file.is_open()) return Note("refused");
-      file.seekp(11000 * 7);
-      file << "m";
-      file.flush();
-      Note(file.good() ? "written" : "refused");
+// A file of two blocks of the reading, changed between the second reading's first and
+// second reads: no line of the second block is made, whatever it became, and every line of
+// the first block is. Told at the line the second block begins in (comment lines fill the
+// first, and the second begins within line 18, two lines before the one changed).
+TEST_F(ConsoleRunTest, FromFileChangedInALaterBlockMakesNothingOfThatBlock) {
+  struct Change {
+    const char* about;
+    const char* bytes;  // written over x3, or null: the file is cut before it
+  };
+  const Change changes[] = {
+      {"a line changed into another text", "y3"},
+      {"a line changed into one that is refused", "}}"},
+      {"the file cut short", nullptr},
+  };
+  static const char* bytes;
+  static const long x3 = 6 + 17 * 4096;  // after x1, x2 and the comment lines
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.about);
+    bytes = change.bytes;
+    Report report = RunProgram({"-f", "list.txt"}, [] {
+      std::string comments;
+      for (int i = 0; i < 17; ++i) comments += "#" + std::string(4094, 'c') + "\n";
+      WriteBytes("list.txt", "x1\nx2\n" + comments + "x3\nx4\n");
+      // The first reading takes three reads (a block, the rest, and none); the fifth is the
+      // second reading's second.
+      os_doubles::OnFileRead([](int call) {
+        if (call != 5) return;
+        if (bytes == nullptr) {
+          std::error_code failed;
+          fs::resize_file("list.txt", x3, failed);
+          return Note(failed ? "refused" : "written");
+        }
+        std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
+        if (!file.is_open()) return Note("refused");
+        file.seekp(x3);
+        file << bytes;
+        file.flush();
+        Note(file.good() ? "written" : "refused");
+      });
     });
-  });
-  ASSERT_EQ(1u, report.notes.size());
-  std::string listed = report.Written(1);
-  if (report.notes[0] == "refused") {
-    EXPECT_EQ(0, report.status);
-    EXPECT_EQ(std::string::npos, listed.find("m21000")) << "as it was checked";
-    return;
+    EXPECT_EQ(1u, report.notes.size());
+    if (report.notes.size() != 1) continue;
+    if (report.notes[0] == "refused") {
+      EXPECT_EQ(0, report.status);
+      EXPECT_EQ("list.txt\nx1/\nx2/\nx3/\nx4/\n", report.tree) << "as it was checked";
+      continue;
+    }
+    EXPECT_EQ(1, report.status);
+    EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked, at line 18; stopped; 2 folders made"}),
+              report.Written(2));
+    EXPECT_EQ("list.txt\nx1/\nx2/\n", report.tree);
   }
-  EXPECT_EQ(1, report.status);
-  EXPECT_NE(std::string::npos, listed.find("m21000")) << "read from the changed block";
-  EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked; stopped; 12,000 paths listed"}),
-            report.Written(2));
 }
 
 // A read that fails in -f's second reading is told, and the run ends with status 1.
@@ -1071,6 +1167,26 @@ void UseTemporaryFolder() {
   stand_in::SetDriveRoot(fs::current_path().string());
   SetVariable("TMPDIR", (fs::current_path() / "tmp").string());
 #endif
+}
+
+// A change of -f's file stops the run there: an outline after the file is not made.
+TEST_F(ConsoleRunTest, AChangeOfTheFileStopsTheRunBeforeTheOutline) {
+  Report report = RunProgram({"a", "-f", "list.txt", "-t", "tree.txt"}, [] {
+    UseTemporaryFolder();
+    WriteBytes("list.txt", "x1\nx2\nx3\n");
+    WriteBytes("tree.txt", "o\n");
+    ChangeListAtFirstFolder("zz", 3);
+  });
+  ASSERT_EQ(1u, report.notes.size()) << report.Written(2);
+  if (report.notes[0] == "refused") {
+    EXPECT_EQ(0, report.status);
+    EXPECT_EQ("a/\nlist.txt\no/\ntmp/\ntree.txt\nx1/\nx2/\nx3/\n", report.tree);
+    return;
+  }
+  EXPECT_EQ(1, report.status);
+  EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked, at line 1; stopped; 1 folder made"}),
+            report.Written(2));
+  EXPECT_EQ("a/\nlist.txt\ntmp/\ntree.txt\n", report.tree);
 }
 
 // -f -: standard input is kept in a temporary file, gone when the run ends; a pipe whose

@@ -1,6 +1,7 @@
 // The reading of a file line by line through its one buffer, at the places where the buffer
 // is filled again: lines, line ends and long lines across them, read whole or in short
-// reads, against a plain splitting of the same bytes.
+// reads, against a plain splitting of the same bytes; and the reading again of a file
+// changed since, which gives no line from a fill that is not as it was.
 #include "line_file.h"
 
 #include <gtest/gtest.h>
@@ -57,43 +58,99 @@ std::vector<Line> Split(const std::string& bytes, size_t size, bool asText) {
   return lines;
 }
 
-// The system's ReadFile, giving at most this many bytes a read.
-DWORD shortReads = 0;
+// The system's ReadFile and SetFilePointer, and a file as the reading after the first
+// rewind finds it: its reads at most `shortReads` bytes each (0: as asked), and, in that
+// reading, the byte at `flipAt` changed or the file ending at `endAt`.
 decltype(os.ReadFile) systemReadFile;
+decltype(os.SetFilePointer) systemSetFilePointer;
+DWORD shortReads = 0;
+struct Tamper {
+  int rewinds;
+  uint64_t position;  // in the file, of the next read
+  uint64_t flipAt;
+  uint64_t endAt;
+};
+const uint64_t nowhere = UINT64_MAX;
+Tamper tamper = {0, 0, nowhere, nowhere};
 
-BOOL WINAPI ShortReadFile(HANDLE handle, LPVOID data, DWORD size, LPDWORD read, LPOVERLAPPED overlapped) {
-  return systemReadFile(handle, data, size < shortReads ? size : shortReads, read, overlapped);
+BOOL WINAPI TamperedReadFile(HANDLE handle, LPVOID data, DWORD size, LPDWORD read, LPOVERLAPPED overlapped) {
+  if (shortReads != 0 && size > shortReads) size = shortReads;
+  bool tampered = tamper.rewinds == 1;
+  if (tampered && tamper.position + size > tamper.endAt)
+    size = static_cast<DWORD>(tamper.endAt > tamper.position ? tamper.endAt - tamper.position : 0);
+  BOOL done = systemReadFile(handle, data, size, read, overlapped);
+  if (done && tampered && tamper.flipAt >= tamper.position && tamper.flipAt < tamper.position + *read)
+    static_cast<char*>(data)[tamper.flipAt - tamper.position] ^= 0x20;
+  if (done) tamper.position += *read;
+  return done;
 }
 
-// Every line of the file as ReadLine (a copy) or ReadLineInPlace gives it; the digest of
-// the bytes read is checked against that of the whole file.
-std::vector<Line> ReadAll(const std::string& bytes, size_t size, bool asText, bool inPlace) {
-  std::ofstream("lines.txt", std::ios::binary) << bytes;
-  static LineFile file;
-  DWORD code = 0;
-  EXPECT_TRUE(OpenLineFile(&file, "lines.txt", &code)) << code;
-  if (asText) ReadAsText(&file);
-  DigestLineFile(&file);
-  std::vector<char> line(size);
+DWORD WINAPI TamperedSetFilePointer(HANDLE handle, LONG distance, PLONG high, DWORD method) {
+  ++tamper.rewinds;
+  tamper.position = 0;
+  return systemSetFilePointer(handle, distance, high, method);
+}
+
+// A reading of the file from where it stands to its end or a failure: its lines, the
+// offset in the file just after each (its line end), and how it ended.
+struct Reading {
   std::vector<Line> lines;
+  std::vector<uint64_t> ends;
+  LineRead last;
+};
+
+Reading ReadToEnd(LineFile* file, size_t size, bool inPlace, size_t most) {
+  std::vector<char> line(size);
+  Reading reading;
   for (;;) {
     bool ended = false;
     const char* text = line.data();
-    LineRead read = inPlace ? ReadLineInPlace(&file, line.data(), size, &text, &ended)
-                            : ReadLine(&file, line.data(), size, &ended);
-    if (read == LineReadEnd || read == LineReadFailed || lines.size() > bytes.size()) {
-      EXPECT_EQ(LineReadEnd, read);
-      break;
+    LineRead read = inPlace ? ReadLineInPlace(file, line.data(), size, &text, &ended)
+                            : ReadLine(file, line.data(), size, &ended);
+    if (read == LineReadEnd || read == LineReadFailed || reading.lines.size() > most) {
+      reading.last = read;
+      return reading;
     }
-    EXPECT_EQ(0, text[file.length]) << "terminated";
-    lines.push_back({read, std::string(text, file.length), ended, file.ascii});
+    EXPECT_EQ(0, text[file->length]) << "terminated";
+    reading.lines.push_back({read, std::string(text, file->length), ended, file->ascii});
+    reading.ends.push_back(file->bytesRead - (file->used - file->at));
   }
-  Digest whole;
-  StartDigest(&whole);
-  DigestBytes(&whole, bytes.data(), bytes.size());
-  EXPECT_TRUE(SameDigest(&whole, &file.digest)) << "the digest of every byte read";
+}
+
+// The file `bytes` opened and read once with its fills recorded.
+Reading ReadFirst(LineFile* file, const std::string& bytes, size_t size, bool asText, bool inPlace) {
+  std::ofstream("lines.txt", std::ios::binary) << bytes;
+  tamper.rewinds = 0;
+  DWORD code = 0;
+  EXPECT_TRUE(OpenLineFile(file, "lines.txt", &code)) << code;
+  if (asText) ReadAsText(file);
+  RecordFills(file);
+  return ReadToEnd(file, size, inPlace, bytes.size());
+}
+
+// Every line of the file as ReadLine (a copy) or ReadLineInPlace gives it. The fills
+// recorded are the file's bytes, in turn, and its second reading gives the same lines.
+std::vector<Line> ReadAll(const std::string& bytes, size_t size, bool asText, bool inPlace) {
+  static LineFile file;
+  Reading first = ReadFirst(&file, bytes, size, asText, inPlace);
+  EXPECT_EQ(LineReadEnd, first.last);
+  size_t at = 0;
+  for (size_t fill = 0; fill < file.fillCount; ++fill) {
+    const FillRecord& record = file.fills[fill];
+    EXPECT_LE(record.count, lineBufferSize);
+    EXPECT_GE(bytes.size() - at, record.count) << "fill " << fill;
+    if (bytes.size() - at < record.count) break;
+    EXPECT_TRUE(SameDigest(DigestOf(bytes.data() + at, record.count), record.digest)) << "fill " << fill;
+    at += record.count;
+  }
+  EXPECT_EQ(bytes.size(), at) << "the fills recorded are every byte";
+  EXPECT_TRUE(RereadLineFile(&file));
+  Reading second = ReadToEnd(&file, size, inPlace, bytes.size());
+  EXPECT_EQ(LineReadEnd, second.last);
+  EXPECT_FALSE(file.changed);
+  EXPECT_EQ(first.lines, second.lines) << "read again";
   CloseLineFile(&file);
-  return lines;
+  return first.lines;
 }
 
 class LineFileTest : public ::testing::Test {
@@ -101,6 +158,11 @@ class LineFileTest : public ::testing::Test {
   void SetUp() override {
     RestoreOsCalls();
     systemReadFile = os.ReadFile;
+    systemSetFilePointer = os.SetFilePointer;
+    os.ReadFile = TamperedReadFile;
+    os.SetFilePointer = TamperedSetFilePointer;
+    shortReads = 0;
+    tamper = {0, 0, nowhere, nowhere};
   }
   void TearDown() override { RestoreOsCalls(); }
   ScratchFolder folder;
@@ -162,10 +224,85 @@ TEST_F(LineFileTest, LinesAcrossTheBufferReadAsThePlainSplittingSaysWhateverTheR
                                               << (asText ? ", as text" : "") << ", reads of " << reads
                                               << (inPlace ? ", in place" : ", copied"));
             shortReads = reads;
-            os.ReadFile = reads != 0 ? ShortReadFile : systemReadFile;
             EXPECT_EQ(Split(c.bytes, size, asText), ReadAll(c.bytes, size, asText, inPlace));
           }
         }
+      }
+    }
+  }
+}
+
+// `text` (ASCII and pairs of UTF-16 as \x01 + index) as UTF-16 of little order after its
+// byte-order mark.
+std::string Utf16Little(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) {
+    if (c == '\x01') {
+      bytes += std::string("\x3D\xD8\x00\xDE", 4);  // U+1F600, a pair of units
+    } else {
+      bytes += c;
+      bytes += '\0';
+    }
+  }
+  return bytes;
+}
+
+// Read again after a change in any one fill (its first byte, its last, or the file cut
+// short within it), the file gives every line that ends before that fill, as it first did,
+// and then fails as changed, having given nothing from the fill; untouched, it ends as it
+// did.
+TEST_F(LineFileTest, ReadAgainAfterAChangeNoLineComesFromTheFillThatDiffers) {
+  const size_t block = lineBufferSize;
+  std::string pairs;
+  while (pairs.size() < 3 * block / 2) pairs += "a\x01b\r\nname\n";
+  struct Case {
+    const char* about;
+    std::string bytes;
+    bool asText;
+    DWORD reads;
+  };
+  const Case cases[] = {
+      {"lines across three fills", Filler(2 * block + 3000), false, 0},
+      {"read as text, a line across the refill", Filler(block - 5) + "0123456789\nz\n", true, 0},
+      {"CR LF across the refill", Filler(block - 3) + "ab\r\ncd\n", true, 0},
+      {"a line longer than the buffer between others", "a\n" + std::string(block + 5000, 'q') + "\nb\nc\n", true, 0},
+      {"UTF-16 after its mark, pairs of units across fills", Utf16Little(pairs), true, 0},
+      {"short reads", Filler(3 * 4099 + 50), true, 4099},
+  };
+  for (const Case& c : cases) {
+    shortReads = c.reads;
+    static LineFile file;
+    Reading first = ReadFirst(&file, c.bytes, maxFileLine + 1, c.asText, true);
+    std::vector<FillRecord> fills(file.fills, file.fills + file.fillCount);
+    CloseLineFile(&file);
+    ASSERT_EQ(LineReadEnd, first.last) << c.about;
+    ASSERT_GE(fills.size(), 2u) << c.about;
+    uint64_t start = 0;
+    for (size_t fill = 0; fill < fills.size(); start += fills[fill++].count) {
+      struct Change {
+        const char* what;
+        uint64_t flipAt, endAt;
+      };
+      const uint64_t last = start + fills[fill].count - 1;
+      const Change changes[] = {{"its first byte", start, nowhere}, {"its last byte", last, nowhere},
+                                {"cut short", nowhere, last}};
+      for (const Change& change : changes) {
+        SCOPED_TRACE(::testing::Message() << c.about << ", fill " << fill << " of " << fills.size() << ", "
+                                          << change.what);
+        ReadFirst(&file, c.bytes, maxFileLine + 1, c.asText, true);
+        ASSERT_EQ(fills.size(), file.fillCount) << "the same fills each time";
+        tamper.flipAt = change.flipAt;
+        tamper.endAt = change.endAt;
+        ASSERT_TRUE(RereadLineFile(&file));
+        Reading again = ReadToEnd(&file, maxFileLine + 1, true, c.bytes.size());
+        tamper.flipAt = tamper.endAt = nowhere;
+        size_t before = 0;
+        while (before < first.ends.size() && first.ends[before] <= start) ++before;
+        EXPECT_EQ(std::vector<Line>(first.lines.begin(), first.lines.begin() + before), again.lines);
+        EXPECT_EQ(LineReadFailed, again.last);
+        EXPECT_TRUE(file.changed);
+        EXPECT_EQ(0u, file.error);
+        CloseLineFile(&file);
       }
     }
   }

@@ -594,6 +594,9 @@ ENDING_CALL(CloseHandle, BOOL, (HANDLE h), (h))
 ENDING_CALL(CreateDirectoryW, BOOL, (LPCWSTR n, LPSECURITY_ATTRIBUTES s), (n, s))
 ENDING_CALL(GetFileAttributesW, DWORD, (LPCWSTR n), (n))
 ENDING_CALL(GetCurrentDirectoryW, DWORD, (DWORD z, LPWSTR b), (z, b))
+ENDING_CALL(FindFirstFileW, HANDLE, (LPCWSTR p, LPWIN32_FIND_DATAW e), (p, e))
+ENDING_CALL(FindNextFileW, BOOL, (HANDLE f, LPWIN32_FIND_DATAW e), (f, e))
+ENDING_CALL(FindClose, BOOL, (HANDLE f), (f))
 #ifdef _WIN32
 ENDING_CALL(CreateFileW, HANDLE, (LPCWSTR n, DWORD a, DWORD h, LPSECURITY_ATTRIBUTES s, DWORD c, DWORD f, HANDLE t),
             (n, a, h, s, c, f, t))
@@ -612,6 +615,7 @@ void EndAfterFileCalls(int nth, int status) {
   PUT(CreateDirectoryA) PUT(GetFileAttributesA) PUT(RemoveDirectoryA)
   PUT(CreateFileA) PUT(ReadFile) PUT(WriteFile) PUT(SetFilePointer) PUT(CloseHandle)
   PUT(CreateDirectoryW) PUT(GetFileAttributesW) PUT(GetCurrentDirectoryW)
+  PUT(FindFirstFileW) PUT(FindNextFileW) PUT(FindClose)
 #ifdef _WIN32
   PUT(CreateFileW) PUT(RemoveDirectoryW)
 #endif

@@ -1,13 +1,12 @@
-// Files over POSIX: CreateDirectoryA, RemoveDirectoryA, GetFileAttributesA and the full
-// path of a name, with each backslash taken as a path separator and names compared without
+// Files over POSIX: CreateDirectoryA, RemoveDirectoryA, GetFileAttributesA, a folder's
+// listing and the full path of a name, with each backslash taken as a path separator and names compared without
 // letter case, as a Windows file system does. The one drive, C:, is the drive root.
 #ifndef _WIN32
 
 #include <dirent.h>
 #include <errno.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -407,6 +406,55 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
   std::string path;
   DWORD refused = ToPosixPathOfWide(name, path);
   return AttributesOf(refused, path, true);
+}
+
+// A listing's handle is its open folder; each entry is read as it is asked for.
+HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW entry) {
+  std::string text = pattern ? Utf8Of(pattern) : std::string();
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\\*") != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::vector<WCHAR> folder = Utf16Of(text.substr(0, text.size() - 2).c_str());
+  folder.push_back(0);
+  std::string path;
+  DWORD code = ToPosixPathOfWide(folder.data(), path);
+  DIR* listing = code == ERROR_SUCCESS ? opendir(WithFoldersAsNamed(path + "/", true).c_str()) : nullptr;
+  if (listing == nullptr) {
+    SetLastError(code != ERROR_SUCCESS ? code : WindowsCodeOf(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE find = reinterpret_cast<HANDLE>(listing);
+  if (FindNextFileW(find, entry)) return find;
+  closedir(listing);
+  return INVALID_HANDLE_VALUE;
+}
+
+BOOL WINAPI FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW entry) {
+  DIR* listing = reinterpret_cast<DIR*>(find);
+  errno = 0;
+  dirent* read = readdir(listing);
+  if (read == nullptr) {
+    SetLastError(errno == 0 ? ERROR_NO_MORE_FILES : WindowsCodeOf(errno));
+    return FALSE;
+  }
+  *entry = WIN32_FIND_DATAW();
+  struct stat status;
+  bool folder = read->d_type == DT_DIR ||
+                (read->d_type == DT_UNKNOWN && fstatat(dirfd(listing), read->d_name, &status, 0) == 0 &&
+                 S_ISDIR(status.st_mode));
+  entry->dwFileAttributes = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  std::vector<WCHAR> name = Utf16Of(read->d_name);  // at most 255 bytes, so units
+  std::copy(name.begin(), name.end(), entry->cFileName);
+  return TRUE;
+}
+
+BOOL WINAPI FindClose(HANDLE find) {
+  if (find == nullptr || find == INVALID_HANDLE_VALUE || closedir(reinterpret_cast<DIR*>(find)) != 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // A folder of the drive as "C:\...", as GetFullPathNameA names it; outside the drive, the
