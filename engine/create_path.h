@@ -13,6 +13,15 @@
 // cut in place and restored.
 void CreatePath(Request* request, char* path);
 
+// One path of `length` characters handed as it stands to the request's listPath hook,
+// which it has; false, with nothing handed, once the request is to stop.
+inline bool ListPath(Request* request, ListPathHook list, char* path, size_t length) {
+  if (!MayListOn(request)) return false;
+  list(request, path, length);
+  ++request->pathsDone;
+  return true;
+}
+
 // One path the text names, of `length` characters: handed as it stands to the request's
 // listPath hook when it has one, else created. Inline, as it is paid for every path.
 inline void TakePath(Request* request, char* path, size_t length) {
@@ -20,9 +29,7 @@ inline void TakePath(Request* request, char* path, size_t length) {
     CreatePath(request, path);
     return;
   }
-  if (!MayListOn(request)) return;
-  request->listPath(request, path, length);
-  ++request->pathsDone;
+  ListPath(request, request->listPath, path, length);
 }
 
 bool IsPathSeparator(char c);

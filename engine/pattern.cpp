@@ -218,11 +218,32 @@ void HandOn(Request* request, char* candidate, size_t length, bool lastPass) {
     ExpandPattern(request, candidate);
 }
 
+typedef bool (*StepValue)(const ElementValues&, int32_t*, char*, size_t);
+
+// The paths of a last group's values that are only listed, from `*number` on, each
+// value's text (`length` characters at `value`, in the path `path` of `pathLength`)
+// stepped from the one before: each goes to the list hook as TakePath hands it, without
+// the checks of a pass of another kind. False when the values end, at the last one or at
+// a stop; true, with `*number` the next value, where its width changes and only
+// formatting can make its text.
+template <StepValue Step>
+bool ListSteppedValues(Request* request, const ElementValues& range, int32_t* number,
+                       char* path, size_t pathLength, char* value, size_t length) {
+  ListPathHook list = request->listPath;
+  for (;;) {
+    if (!ListPath(request, list, path, pathLength)) return false;
+    if (*number == range.high) return false;
+    ++*number;
+    if (!Step(range, number, value, length)) return true;
+  }
+}
+
 // One candidate for each value of a range, low to high, each value's text stepped from
 // the one before by `Step`, the step of the range's kind. The candidate is the last pass's
 // when no group follows and the value brings no brace of its own (only a character range
-// over '{' can). A stop ends the values at once.
-template <bool (*Step)(const ElementValues&, int32_t*, char*, size_t)>
+// over '{' can); when its paths are only listed, they go by ListSteppedValues. A stop ends
+// the values at once.
+template <StepValue Step>
 __attribute__((noinline)) void ExpandRangeBy(Request* request, const ElementValues& element,
                                            Candidate* candidate) {
   // Kept apart from the candidate, whose bytes each value changes.
@@ -232,11 +253,21 @@ __attribute__((noinline)) void ExpandRangeBy(Request* request, const ElementValu
   const size_t restLength = candidate->prefixLength + candidate->suffixLength;
   char* value = candidate->text + candidate->prefixLength;
   size_t valueSize = workTextSize - candidate->prefixLength;
+  const bool listed = lastGroup && !mayBringBrace && request->listPath != nullptr;
   int32_t number = range.low;
   int length = FormatValue(range, number, value, valueSize);
   bool fits = PlaceSuffix(candidate, length);
   for (;;) {
     if (request->stop) return;
+    if (fits && listed) {
+      if (!ListSteppedValues<Step>(request, range, &number, candidate->text,
+                                   restLength + static_cast<size_t>(length), value,
+                                   static_cast<size_t>(length)))
+        return;
+      length = FormatValue(range, number, value, valueSize);
+      fits = PlaceSuffix(candidate, length);
+      continue;
+    }
     if (fits) {
       bool brace = mayBringBrace && value[0] == '{';
       HandOn(request, candidate->text, restLength + static_cast<size_t>(length), lastGroup && !brace);
