@@ -14,7 +14,9 @@
 void CreatePath(Request* request, char* path);
 
 // One path of `length` characters handed as it stands to the request's listPath hook,
-// which it has; false, with nothing handed, once the request is to stop.
+// which it has, as TakePath hands it; false, with nothing handed, once the request is to
+// stop. (TakePath keeps its own copy of these lines: as a call of this, the plug-in's
+// expansion took 16 bytes more a level of its stack.)
 inline bool ListPath(Request* request, ListPathHook list, char* path, size_t length) {
   if (!MayListOn(request)) return false;
   list(request, path, length);
@@ -29,7 +31,9 @@ inline void TakePath(Request* request, char* path, size_t length) {
     CreatePath(request, path);
     return;
   }
-  ListPath(request, request->listPath, path, length);
+  if (!MayListOn(request)) return;
+  request->listPath(request, path, length);
+  ++request->pathsDone;
 }
 
 bool IsPathSeparator(char c);
