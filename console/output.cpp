@@ -38,7 +38,8 @@ OutputBlock outputBlock = {outputBytes, 0, 0, false, {}, 0};
 namespace {
 
 OutputBlock errorBlock = {errorBytes, 0, 0, false, {}, 0};
-StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize, &outputBlock};
+StreamBuffer outputBuffer = {StandardOutput, false, false, false, 0, outputBufferSize,
+                             &outputBlock};
 StreamBuffer errorBuffer = {StandardError, false, false, false, 0, errorBufferSize, &errorBlock};
 size_t progressWidth = 0;  // the columns of the progress line on the screen; 0 when none
 size_t lineEndLength = 0;  // of lineEnd, noted at the start
@@ -57,7 +58,8 @@ void SetDirectLines() {
 
 void FlushBuffer(StreamBuffer* buffer) {
   OutputBlock* block = buffer->block;
-  if (block->used > 0 && !buffer->failed && !WriteStream(buffer->stream, block->bytes, block->used)) {
+  if (block->used > 0 && !buffer->failed &&
+      !WriteStream(buffer->stream, block->bytes, block->used)) {
     buffer->failed = true;
     SetDirectLines();
   }
@@ -144,7 +146,9 @@ void WriteSpaces(size_t count) {
 
 // Whole lines only wait in standard output's buffer, so that a line is never cut at its
 // end in the middle of the stream: the buffer goes out once the next line may not fit.
-bool MayNotFitALine(const StreamBuffer* buffer) { return buffer->size - buffer->block->used < longestLine; }
+bool MayNotFitALine(const StreamBuffer* buffer) {
+  return buffer->size - buffer->block->used < longestLine;
+}
 
 // How the paths' lines of both streams end: `length` bytes of `end`.
 void SetPathEnd(const char* end, size_t length) {

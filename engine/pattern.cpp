@@ -212,7 +212,8 @@ bool PlaceSuffix(Candidate* candidate, int valueLength) {
 // Hands on a finished candidate of `length` characters: as a path in the last pass, else
 // to a new pass. Always inline: a frame of its own would be one more on every level of
 // the expansion's stack.
-inline __attribute__((always_inline)) void HandOn(Request* request, char* candidate, size_t length, bool lastPass) {
+inline __attribute__((always_inline)) void HandOn(Request* request, char* candidate, size_t length,
+                                                  bool lastPass) {
   if (lastPass)
     TakePath(request, candidate, length);
   else
