@@ -88,18 +88,9 @@ void BeginLine(StreamBuffer* buffer) {
   if (buffer->stream == StandardError || buffer->console) ClearProgress();
 }
 
-// Whether no byte is above 0x7F: their high bits gathered four bytes at a time. Out of
-// line, so that a name that needs no look (UTF-8 output) pays nothing for it.
-__attribute__((noinline)) bool IsAscii(const char* text, size_t length) {
-  uint32_t high = 0;
-  size_t at = 0;
-  for (uint32_t four; at + 4 <= length; at += 4) {
-    std::memcpy(&four, text + at, 4);
-    high |= four;
-  }
-  for (; at < length; ++at) high |= static_cast<unsigned char>(text[at]);
-  return (high & 0x80808080u) == 0;
-}
+// Whether no byte is above 0x7F. Out of line, so that a name that needs no look (UTF-8
+// output) pays nothing for it.
+__attribute__((noinline)) bool IsAscii(const char* text, size_t length) { return IsAsciiName(text, length); }
 
 // The bytes of the UTF-8 character at `text`, of `length` bytes at most.
 size_t CharacterLength(const char* text, size_t length) {

@@ -85,8 +85,8 @@ inline __attribute__((always_inline)) void CopyShortLine(char* to, const char* f
   CopyWord(to + length - 8, from + length - 8);
 }
 
-// Whether no byte of a short name (1 to shortLine bytes) is above 0x7F: their high bits
-// gathered four bytes a step, the last four again as CopyShortLine copies them.
+// Whether no byte of a name (of any length) is above 0x7F: their high bits gathered four
+// bytes a step, the last four again as CopyShortLine copies them.
 inline bool IsAsciiName(const char* name, size_t length) {
   uint32_t high = 0;
   uint32_t word;

@@ -98,7 +98,7 @@ TEST_F(ConsoleFolders, EachFolderIsAskedForByTheLongFormOfItsFullPath) {
       {u"C:\\\u0424", "\xCF\x89\\\xF0\x9F\x98\x80", "\\\\?\\C:\\\xD0\xA4\\\xCF\x89\\\xF0\x9F\x98\x80"},
       {u"C:\\work", "a\xE9z", "\\\\?\\C:\\work\\a\xEF\xBF\xBDz"},  // a bad byte as U+FFFD
   };
-  for (const PathCase& c : cases) EXPECT_EQ(Asked(c.folder, c.path), c.expected) << c.path;
+  ExpectEachRead(cases, [this](const char* path) { return Asked(current, path); });
 }
 
 // A name the rules refuse never reaches the system; the reason is in words.

@@ -1028,32 +1028,36 @@ TEST_F(ConsoleRunTest, FromFileLinesOfEveryLength) {
   EXPECT_EQ("list.txt\n", report.tree);
 }
 
-// Changes the file list.txt at the first folder made: `bytes` at `offset`, or after its
-// end when it is negative. Notes whether the system let it be written.
+// Writes `text` into the file list.txt at `at`, or after its end when it is negative, while
+// the program reads it. Notes whether the system let it be written.
+void WriteIntoList(const char* text, long at) {
+  std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
+  if (!file.is_open()) return Note("refused");
+  if (at < 0)
+    file.seekp(0, std::ios::end);
+  else
+    file.seekp(at);
+  file << text;
+  file.flush();
+  Note(file.good() ? "written" : "refused");
+}
+
+// Changes the file list.txt at the first folder made, as WriteIntoList does.
 void ChangeListAtFirstFolder(const char* bytes, long offset) {
   static const char* text;
   static long at;
   text = bytes;
   at = offset;
   os_doubles::OnCreateDirectory([](const char*, int call) {
-    if (call != 1) return;
-    std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
-    if (!file.is_open()) return Note("refused");
-    if (at < 0)
-      file.seekp(0, std::ios::end);
-    else
-      file.seekp(at);
-    file << text;
-    file.flush();
-    Note(file.good() ? "written" : "refused");
+    if (call == 1) WriteIntoList(text, at);
   });
 }
 
 // What -f makes is what its first reading judged: what is added to the file while the run
 // goes on is never read, and a line changed meanwhile stops the run with status 1 and its
 // words before any line of the block it is in, keeping what was made. The change comes at
-// the first folder, the command line's, before the second reading begins. (Windows lets no one write the file while the program
-// reads it: there nothing changes.)
+// the first folder, the command line's, before the second reading begins. (Windows lets no
+// one write the file while the program reads it: there nothing changes.)
 TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   // Its last line has no line end: what is added goes on that line, then after it.
   Report report = RunProgram({"a", "-f", "list.txt"}, [] {
@@ -1064,21 +1068,13 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
   EXPECT_EQ("", report.Written(2));
   EXPECT_EQ("a/\nlist.txt\nx1/\nx2/\nx3/\n", report.tree);
 
-  struct Change {
-    const char* bytes;
-    std::string stop;  // the line's words
-    std::string tree;
-  };
-  // The second reading's first fill is not as checked: nothing of the file is made.
-  const Change changes[] = {
-      {"}}", ", at line 1; stopped; 1 folder made", "a/\nlist.txt\n"},  // a line that is refused
-      {"zz", ", at line 1; stopped; 1 folder made", "a/\nlist.txt\n"},  // another text
-  };
-  for (const Change& change : changes) {
-    SCOPED_TRACE(change.bytes);
-    report = RunProgram({"a", "-f", "list.txt"}, [&change] {
+  // The second reading's first fill is not as checked: nothing of the file is made,
+  // whether x2 became a line that is refused or another text.
+  for (const char* change : {"}}", "zz"}) {
+    SCOPED_TRACE(change);
+    report = RunProgram({"a", "-f", "list.txt"}, [change] {
       WriteBytes("list.txt", "x1\nx2\nx3\n");
-      ChangeListAtFirstFolder(change.bytes, 3);
+      ChangeListAtFirstFolder(change, 3);
     });
     EXPECT_EQ(1u, report.notes.size());
     if (report.notes.size() != 1) continue;
@@ -1088,8 +1084,9 @@ TEST_F(ConsoleRunTest, FromFileMakesOnlyWhatItsFirstReadingJudged) {
       continue;
     }
     EXPECT_EQ(1, report.status);
-    EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked" + change.stop}), report.Written(2));
-    if (!change.tree.empty()) EXPECT_EQ(change.tree, report.tree);
+    EXPECT_EQ(Lines({"dorvik: the file of -f changed after it was checked, at line 1; stopped; 1 folder made"}),
+              report.Written(2));
+    EXPECT_EQ("a/\nlist.txt\n", report.tree);
   }
 }
 
@@ -1125,12 +1122,7 @@ TEST_F(ConsoleRunTest, FromFileChangedInALaterBlockMakesNothingOfThatBlock) {
           fs::resize_file("list.txt", x3, failed);
           return Note(failed ? "refused" : "written");
         }
-        std::fstream file("list.txt", std::ios::in | std::ios::out | std::ios::binary);
-        if (!file.is_open()) return Note("refused");
-        file.seekp(x3);
-        file << bytes;
-        file.flush();
-        Note(file.good() ? "written" : "refused");
+        WriteIntoList(bytes, x3);
       });
     });
     EXPECT_EQ(1u, report.notes.size());

@@ -410,12 +410,12 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR name) {
 
 // A listing's handle is its open folder; each entry is read as it is asked for.
 HANDLE WINAPI FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW entry) {
-  std::string text = pattern ? Utf8Of(pattern) : std::string();
-  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\\*") != 0) {
+  size_t count = pattern ? Utf16Count(pattern) : 0;
+  if (count < 2 || pattern[count - 2] != '\\' || pattern[count - 1] != '*') {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  std::vector<WCHAR> folder = Utf16Of(text.substr(0, text.size() - 2).c_str());
+  std::vector<WCHAR> folder(pattern, pattern + count - 2);
   folder.push_back(0);
   std::string path;
   DWORD code = ToPosixPathOfWide(folder.data(), path);
