@@ -194,6 +194,7 @@ void SetCommandHooks(Request* request, CommandProgress* progress) {
   request->poll = PollRequest;
   request->folderMade = nullptr;
   request->listPath = nullptr;
+  request->listBlock = nullptr;
   request->oemNames = true;  // the host has set the file functions to the OEM code page
 }
 

@@ -96,12 +96,17 @@ bool MakeFileTexts(FromFileStop* fileStop) {
   return !request.stop && *fileStop != FromFileChanged;
 }
 
+// The paths listed: --list's every path done, --dry-run's those with a fate.
+uint64_t PathsListed() {
+  return options.action == ActionList ? run.pathsBefore : run.pathsPlanned;
+}
+
 // What the run has done: "N folders made", or "N paths listed"; nothing for counts.
 void AddDone() {
   if (options.action == ActionCount) return;
   AddText(StandardError, "; ");
   if (options.action == ActionList || options.action == ActionDryRun)
-    AddCountedWords(StandardError, CountedPathsListed, run.pathsListed);
+    AddCountedWords(StandardError, CountedPathsListed, PathsListed());
   else
     AddCountedWords(StandardError, CountedFoldersMade, run.foldersMade);
 }
@@ -149,7 +154,7 @@ void WriteClosingLine() {
   if (!options.verbose && !run.progressDrawn) return;
   AddText(StandardError, "dorvik: ");
   if (options.action == ActionList) {
-    AddCountedWords(StandardError, CountedPathsListed, run.pathsListed);
+    AddCountedWords(StandardError, CountedPathsListed, PathsListed());
   } else {
     AddCountedWords(StandardError, CountedFoldersMade, run.foldersMade);
     if (run.notMade > 0) {

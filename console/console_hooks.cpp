@@ -107,9 +107,7 @@ __attribute__((noinline)) void ListPathLine(Request* request, const char* path, 
 }
 
 void ListConsolePath(Request* request, const char* path, size_t length) {
-  ConsoleRun* run = RunOf(request);
-  ++run->pathsListed;
-  if (!AddShortLine(run->listBlock, path, length)) ListPathLine(request, path, length);
+  if (!AddShortLine(RunOf(request)->listBlock, path, length)) ListPathLine(request, path, length);
 }
 
 // --dry-run: the run's walk, each folder asked of the plan; a failure the run would count
@@ -130,7 +128,7 @@ void PlanPathWalked(Request* request, const char* path, bool stopped) {
   if (stopped || fate == FateNone) return;
   ConsoleRun* run = RunOf(request);
   ++run->fates[fate];
-  ++run->pathsListed;
+  ++run->pathsPlanned;
   WritePathLine(request, path, std::strlen(path), FateWord(fate));
 }
 
@@ -204,7 +202,9 @@ void SetConsoleHooks(Request* request, ConsoleRun* run) {
   request->reportFailure = planned ? PlanFailure : ReportConsoleFailure;
   request->poll = PollConsole;
   request->folderMade = planned ? PlanFolderMade : NoteFolderMade;
-  request->listPath = run->options->action == ActionList ? ListConsolePath : nullptr;
+  bool listed = run->options->action == ActionList;
+  request->listPath = listed ? ListConsolePath : nullptr;
+  request->listBlock = listed ? run->listBlock : nullptr;
   request->oemNames = false;  // the texts are UTF-8
   request->unitHooks.createFolder = planned ? PlanCreateFolder : CreateFolder;
   request->unitHooks.readPath = ReadConsolePath;

@@ -17,7 +17,7 @@ struct ConsoleRun {
   uint64_t failures;     // failures that count: not an existing folder passed by --exist-ok
   uint64_t foldersMade;
   uint64_t notMade;      // the failures that count, each a folder not made
-  uint64_t pathsListed;
+  uint64_t pathsPlanned;  // with --dry-run, the paths with a fate; --list's are its paths done
   // Standard output's block, for the list's lines: reached through the run, a position-
   // independent build's list pays no look-up of the global's address for each path.
   OutputBlock* listBlock;

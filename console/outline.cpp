@@ -371,6 +371,7 @@ void TakeLinePath(Request* request, const char* path, size_t length) {
 void SetLevelHooks(Level* level) {
   level->expand = walk.hooks;
   level->expand.listPath = TakeLinePath;
+  level->expand.listBlock = nullptr;  // each of its paths is the line's, to be walked
   level->expand.folderMade = nullptr;
   level->expand.unitHooks.createFolder = nullptr;
   level->take = walk.hooks;

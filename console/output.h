@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console_platform.h"
+#include "list_block.h"
 
 // Notes for both streams whether each is a console, and the code page of each that is
 // not (the console's output code page); before any other call here. The program's texts
@@ -36,54 +37,11 @@ bool AddLine(OutputStream stream, const char* text, size_t length);
 // of the name; otherwise nothing is written.
 enum NameLine { NameLineAdded, NameLineNotHeld, NameLineLost /* the stream has failed */ };
 NameLine AddNameLine(OutputStream stream, const char* name, size_t length);
-// A stream's block of bytes on their way out. Standard output's is open to
-// AddShortLine, which copies the list's short lines into it inline; output.cpp keeps it.
-struct OutputBlock {
-  char* bytes;
-  size_t used;
-  // While `used` is below this, a short line and the longest line after it fit, and the
-  // stream takes the line as it is; 0 while every line goes through AddNameLine: standard
-  // output is a console, a line has begun on it, or a write to it has failed.
-  size_t directBelow;
-  // Where the stream's code page is not UTF-8, a name with a byte beyond ASCII goes
-  // through AddNameLine, to be written in that page.
-  bool checkAscii;
-  char pathEnd[2];  // how the paths' lines end (a line end, or a NUL), in so many bytes
-  size_t pathEndLength;
-};
+// A stream's block of bytes on their way out: the engine's list block, as standard
+// output's is open to the list's lines (the engine's list loop, and AddShortLine);
+// output.cpp keeps it.
+using OutputBlock = ListBlock;
 extern OutputBlock outputBlock;
-
-// The longest line AddShortLine takes, in bytes.
-const size_t shortLine = 64;
-
-// Four bytes from `from` to `to`.
-inline __attribute__((always_inline)) void CopyWord(char* to, const char* from) {
-  uint32_t word;
-  std::memcpy(&word, from, 4);
-  std::memcpy(to, &word, 4);
-}
-
-// The `length` bytes (1 to shortLine) of a name to `to`, as a call of the C library's
-// copy costs more for a few bytes: up to 16 bytes in four words at most, the first two
-// and the last two, which overlap where the length is not 16; a longer name four bytes a
-// step, the last four again where the length is not a multiple of four.
-inline __attribute__((always_inline)) void CopyShortLine(char* to, const char* from,
-                                                         size_t length) {
-  if (length < 4) {
-    for (size_t at = 0; at < length; ++at) to[at] = from[at];
-    return;
-  }
-  if (length > 16) {
-    for (size_t at = 0; at + 4 < length; at += 4) CopyWord(to + at, from + at);
-    CopyWord(to + length - 4, from + length - 4);
-    return;
-  }
-  CopyWord(to, from);
-  CopyWord(to + length - 4, from + length - 4);
-  if (length <= 8) return;
-  CopyWord(to + 4, from + 4);
-  CopyWord(to + length - 8, from + length - 8);
-}
 
 // Whether no byte of a name (of any length) is above 0x7F: their high bits gathered four
 // bytes a step, the last four again as CopyShortLine copies them.
@@ -109,10 +67,7 @@ inline __attribute__((always_inline)) bool AddShortLine(OutputBlock* block, cons
                                                         size_t length) {
   if (block->used >= block->directBelow || length - 1 >= shortLine) return false;
   if (block->checkAscii && !IsAsciiName(name, length)) return false;
-  char* to = block->bytes + block->used;
-  CopyShortLine(to, name, length);
-  std::memcpy(to + length, block->pathEnd, sizeof block->pathEnd);
-  block->used += length + block->pathEndLength;
+  block->used += PutBlockLine(block, block->bytes + block->used, name, length);
   return true;
 }
 

@@ -13,17 +13,6 @@
 // cut in place and restored.
 void CreatePath(Request* request, char* path);
 
-// One path of `length` characters handed as it stands to the request's listPath hook,
-// which it has, as TakePath hands it; false, with nothing handed, once the request is to
-// stop. (TakePath keeps its own copy of these lines: as a call of this, the plug-in's
-// expansion took 16 bytes more a level of its stack.)
-inline bool ListPath(Request* request, ListPathHook list, char* path, size_t length) {
-  if (!MayListOn(request)) return false;
-  list(request, path, length);
-  ++request->pathsDone;
-  return true;
-}
-
 // One path the text names, of `length` characters: handed as it stands to the request's
 // listPath hook when it has one, else created. Inline, as it is paid for every path.
 inline void TakePath(Request* request, char* path, size_t length) {

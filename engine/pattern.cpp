@@ -186,16 +186,20 @@ bool StepHex(char* digits, size_t length, char ten) {
 // Each kind's step: turns the text of the value before `*number`, `length` characters at
 // `value`, into `*number`'s in place; false where the width changes, which only formatting
 // can do. A character's step may move the number past codes that are no character.
-bool StepDecimalValue(const ElementValues&, int32_t*, char* value, size_t length) {
+// Inline always, as each loop of values pays its step for every path.
+inline __attribute__((always_inline)) bool StepDecimalValue(const ElementValues&, int32_t*,
+                                                            char* value, size_t length) {
   return StepDecimal(value, length);
 }
 
-bool StepHexValue(const ElementValues& range, int32_t* number, char* value, size_t length) {
+inline __attribute__((always_inline)) bool StepHexValue(const ElementValues& range, int32_t* number,
+                                                        char* value, size_t length) {
   // From ffffffff to 0 the pattern wraps, whatever the width.
   return *number != 0 && StepHex(value, length, range.capitals ? 'A' : 'a');
 }
 
-bool StepCharacterValue(const ElementValues&, int32_t* number, char* value, size_t length) {
+inline __attribute__((always_inline)) bool StepCharacterValue(const ElementValues&, int32_t* number,
+                                                              char* value, size_t length) {
   return text_unit::StepCharacter(number, value, length);
 }
 
@@ -222,21 +226,133 @@ inline __attribute__((always_inline)) void HandOn(Request* request, char* candid
 
 typedef bool (*StepValue)(const ElementValues&, int32_t*, char*, size_t);
 
-// The paths of a last group's values that are only listed, from `*number` on, each
-// value's text (`length` characters at `value`, in the path `path` of `pathLength`)
-// stepped from the one before: each goes to the list hook as TakePath hands it, without
-// the checks of a pass of another kind. False when the values end, at the last one or at
-// a stop; true, with `*number` the next value, where its width changes and only
-// formatting can make its text.
+// How the value after one stands: stepped in place, past the last, or of another width,
+// which only formatting can make.
+enum NextValue { ValueStepped, ValuesEnded, WidthChanged };
+
 template <StepValue Step>
-bool ListSteppedValues(Request* request, const ElementValues& range, int32_t* number,
-                       char* path, size_t pathLength, char* value, size_t length) {
-  ListPathHook list = request->listPath;
+inline __attribute__((always_inline)) NextValue StepOn(const ElementValues& range, int32_t* number,
+                                                       char* value, size_t length) {
+  if (*number == range.high) return ValuesEnded;  // never past the largest value: no wrap-around
+  ++*number;
+  return Step(range, number, value, length) ? ValueStepped : WidthChanged;
+}
+
+// A path's bytes to `to` in `Words` words of four bytes, past its end by up to three:
+// the path's buffer and the block have the room (a path of at most shortLine bytes, in a
+// buffer of workTextSize). No length is looked at, as a list's paths keep theirs.
+template <int Words>
+inline __attribute__((always_inline)) void CopyPathWords(char* to, const char* path, size_t) {
+  for (int word = 0; word < Words; ++word) CopyWord(to + 4 * word, path + 4 * word);
+}
+
+// A longer path's bytes, exactly.
+template <>
+inline __attribute__((always_inline)) void CopyPathWords<0>(char* to, const char* path,
+                                                             size_t length) {
+  CopyShortLine(to, path, length);
+}
+
+// The lines of the paths of a last group's values from `*number` on, straight into the
+// block, which is open to the first: at most `more` after the first, and none that would
+// begin past the block's open part. The path (`pathLength` bytes, 1 to shortLine, in a
+// buffer of workTextSize) holds the value's text (`length` bytes at `value`), stepped for
+// each, and is copied in `Words` words (0: as long as it is). The count of lines, with
+// `*next` how the value after the last line stands. No hook runs meanwhile, so no stop
+// can come; the counts are the caller's.
+template <StepValue Step, int Words>
+uint32_t PutSteppedLines(ListBlock* block, const ElementValues& range, int32_t* number,
+                         const char* path, size_t pathLength, char* value, size_t length,
+                         uint32_t more, NextValue* next) {
+  // In locals: a store of the lines' bytes might reach any of them in memory.
+  const ElementValues values = range;
+  const char pathEnd[2] = {block->pathEnd[0], block->pathEnd[1]};
+  const size_t lineLength = pathLength + block->pathEndLength;
+  char* const first = block->bytes + block->used;
+  size_t room = (block->directBelow - 1 - block->used) / lineLength;  // lines after the first
+  char* const last = first + (room < more ? room : more) * lineLength;
+  int32_t at = *number;
+  char* to = first;
+  NextValue step;
   for (;;) {
-    if (!ListPath(request, list, path, pathLength)) return false;
-    if (*number == range.high) return false;
-    ++*number;
-    if (!Step(range, number, value, length)) return true;
+    CopyPathWords<Words>(to, path, pathLength);
+    std::memcpy(to + pathLength, pathEnd, sizeof pathEnd);  // the room is there
+    step = StepOn<Step>(values, &at, value, length);
+    if (step != ValueStepped || to == last) break;
+    to += lineLength;
+  }
+  to += lineLength;
+  block->used = static_cast<size_t>(to - block->bytes);
+  *number = at;
+  *next = step;
+  return static_cast<uint32_t>(static_cast<size_t>(to - first) / lineLength);
+}
+
+// PutSteppedLines with the copy that fits the path's length.
+template <StepValue Step>
+uint32_t PutSteppedLinesOf(ListBlock* block, const ElementValues& range, int32_t* number,
+                           const char* path, size_t pathLength, char* value, size_t length,
+                           uint32_t more, NextValue* next) {
+  switch ((pathLength + 3) / 4) {
+    case 1:
+      return PutSteppedLines<Step, 1>(block, range, number, path, pathLength, value, length,
+                                        more, next);
+    case 2:
+      return PutSteppedLines<Step, 2>(block, range, number, path, pathLength, value, length,
+                                        more, next);
+    case 3:
+      return PutSteppedLines<Step, 3>(block, range, number, path, pathLength, value, length,
+                                        more, next);
+    case 4:
+      return PutSteppedLines<Step, 4>(block, range, number, path, pathLength, value, length,
+                                        more, next);
+    default:
+      return PutSteppedLines<Step, 0>(block, range, number, path, pathLength, value, length,
+                                        more, next);
+  }
+}
+
+// The paths of a last group's values that are only listed, from `*number` on, each
+// value's text (`length` characters after the candidate's prefix, its suffix placed)
+// stepped from the one before: each goes as TakePath hands it (the clock's stride, a stop
+// seen before it), without the checks of a pass of another kind, to the request's list
+// block while it is open to the line, else to the list hook. False when the values end, at
+// the last one or at a stop; true, with `*number` the next value, where its width changes
+// and only formatting can make its text. Out of line, and given little: the plug-in's
+// expansion, which lists nothing, keeps its frames as small as they were.
+template <StepValue Step>
+__attribute__((noinline)) bool ListSteppedValues(Request* request, const ElementValues& range,
+                                                 int32_t* number, Candidate* candidate,
+                                                 size_t length) {
+  char* path = candidate->text;
+  char* value = path + candidate->prefixLength;
+  const size_t pathLength = candidate->prefixLength + length + candidate->suffixLength;
+  ListBlock* block = request->listBlock;
+  if (block == nullptr || block->checkAscii || pathLength - 1 >= shortLine) {
+    ListPathHook list = request->listPath;
+    const ElementValues values = range;  // a local, which the hook cannot reach
+    for (;;) {
+      if (!MayListOn(request)) return false;
+      list(request, path, pathLength);
+      ++request->pathsDone;
+      NextValue next = StepOn<Step>(values, number, value, length);
+      if (next != ValueStepped) return next == WidthChanged;
+    }
+  }
+  for (;;) {
+    if (!MayListOn(request)) return false;
+    NextValue next;
+    if (block->used < block->directBelow) {
+      uint32_t lines = PutSteppedLinesOf<Step>(block, range, number, path, pathLength, value,
+                                               length, request->pathsToClock, &next);
+      request->pathsToClock -= lines - 1;
+      request->pathsDone += lines;
+    } else {
+      request->listPath(request, path, pathLength);
+      ++request->pathsDone;
+      next = StepOn<Step>(range, number, value, length);
+    }
+    if (next != ValueStepped) return next == WidthChanged;
   }
 }
 
@@ -262,9 +378,7 @@ __attribute__((noinline)) void ExpandRangeBy(Request* request, const ElementValu
   for (;;) {
     if (request->stop) return;
     if (fits && listed) {
-      if (!ListSteppedValues<Step>(request, range, &number, candidate->text,
-                                   restLength + static_cast<size_t>(length), value,
-                                   static_cast<size_t>(length)))
+      if (!ListSteppedValues<Step>(request, range, &number, candidate, static_cast<size_t>(length)))
         return;
       length = FormatValue(range, number, value, valueSize);
       fits = PlaceSuffix(candidate, length);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "list_block.h"
 #include "platform.h"
 #include "unit.h"
 
@@ -26,7 +27,8 @@ typedef void (*PollHook)(Request* request);
 // Told of each folder made (optional).
 typedef void (*FolderMadeHook)(Request* request, const char* name);
 // With `listPath` set, each path the text names goes there, with its length, and nothing
-// is made.
+// is made; with a `listBlock` as well, a path's line may be written into the block
+// instead, where the block is open to it (engine/list_block.h).
 typedef void (*ListPathHook)(Request* request, const char* path, size_t length);
 
 // How often the poll hook may be called, in milliseconds.
@@ -43,6 +45,7 @@ struct text_unit::Request {
   PollHook poll;                  // may be null
   FolderMadeHook folderMade;      // may be null
   ListPathHook listPath;          // may be null
+  ListBlock* listBlock;           // may be null; used only with listPath
   bool oemNames;                  // the texts and names are in the OEM code page, else ANSI
   // The unit's hooks (the UTF-8 unit's createFolder); nothing in the OEM unit.
   [[no_unique_address]] text_unit::UnitHooks unitHooks;

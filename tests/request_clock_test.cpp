@@ -97,4 +97,49 @@ TEST(RequestClock, ReadRarelyWhilePathsAreFastPolledInTimeWhenSlow) {
   }
 }
 
+// A list block changes nothing of the clock: the engine's loop that puts lines into it
+// reads the clock after as many paths as the hook's would, and a poll's stop ends it as
+// soon. The clock here is the count of paths done, 3 µs each.
+const Request* timed = nullptr;
+std::vector<uint64_t> readAt;  // the paths done at each reading
+
+DWORD WINAPI TickOfPathsDone() {
+  readAt.push_back(timed->pathsDone);
+  return static_cast<DWORD>(1000 + timed->pathsDone * 3 / 1000);
+}
+
+void StopAtThreeSeconds(Request* request) {
+  if (os.GetTickCount() >= 4000) request->stop = true;
+}
+
+void WriteOutBlock(Request* request, const char*, size_t) {
+  if (request->listBlock != nullptr) request->listBlock->used = 0;
+}
+
+TEST(RequestClock, AListBlockReadsTheClockAsTheHookDoes) {
+  std::vector<uint64_t> readings[2];
+  uint64_t done[2];
+  for (int withBlock = 0; withBlock < 2; ++withBlock) {
+    static char bytes[8192];
+    ListBlock block = {bytes, 0, 4096, false, {'\n', 0}, 1};
+    Request request = {};
+    request.listPath = WriteOutBlock;
+    request.listBlock = withBlock ? &block : nullptr;
+    request.poll = StopAtThreeSeconds;
+    timed = &request;
+    readAt.clear();
+    os.GetTickCount = TickOfPathsDone;
+    StartRequest(&request, 0);
+    char text[MAX_PATH] = "{0000000-9999999}";
+    ExpandPattern(&request, text);
+    RestoreOsCalls();
+    readings[withBlock] = readAt;
+    done[withBlock] = request.pathsDone;
+  }
+  EXPECT_EQ(readings[0], readings[1]);
+  EXPECT_EQ(done[0], done[1]);
+  EXPECT_GT(done[0], 900000u) << "three seconds of paths";
+  EXPECT_LT(done[0], 1100000u);
+}
+
 }  // namespace

@@ -2,10 +2,13 @@
 // their bytes, and ranges of code points as the pattern expands them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "create_path.h"
+#include "list_block.h"
 #include "language.h"
 #include "pattern.h"
 #include "plain_expansion.h"
@@ -114,6 +117,97 @@ TEST(Utf8Engine, SteppedCharactersAgreeWithPlainFormatting) {
       ASSERT_FALSE(plain.empty()) << text;
       EXPECT_EQ(plain, Expanded(text)) << "text: " << text;
       EXPECT_EQ(plain.size(), CountPatternPaths(text.c_str())) << "text: " << text;
+    }
+  }
+}
+
+// A listing through a list block: the lines the engine puts straight into the block, and
+// those its list hook takes, which writes the block out first, as a front end's does.
+struct BlockListing {
+  std::string written;  // what has left the block, in order
+  std::vector<char> bytes;
+  ListBlock block;
+  uint64_t hooked;
+};
+BlockListing* listing = nullptr;
+
+// Where the block's last line begins: no line may begin at or past its open part.
+size_t LastLineBegins(const ListBlock& block) {
+  const char end = block.pathEnd[block.pathEndLength - 1];
+  size_t at = block.used - 1;
+  while (at > 0 && block.bytes[at - 1] != end) --at;
+  return at;
+}
+
+void WriteOutAndAdd(Request* request, const char* path, size_t length) {
+  ListBlock* block = request->listBlock;
+  if (block->used > 0) EXPECT_LT(LastLineBegins(*block), block->directBelow);
+  listing->written.append(block->bytes, block->used);
+  block->used = 0;
+  listing->written.append(path, length);
+  listing->written.append(block->pathEnd, block->pathEndLength);
+  ++listing->hooked;
+}
+
+// The lines of a text's paths listed through a block open below `directBelow`, each
+// ended by `pathEnd`; every line goes through the hook with `checkAscii`.
+std::string ListedThroughBlock(const std::string& text, size_t directBelow,
+                               const std::string& pathEnd, bool checkAscii, uint64_t* hooked) {
+  BlockListing own;
+  own.bytes.assign(directBelow + 4 * MAX_PATH + 2 * shortLine, '\x55');
+  own.block = {own.bytes.data(), 0, directBelow, checkAscii, {}, pathEnd.size()};
+  std::memcpy(own.block.pathEnd, pathEnd.data(), pathEnd.size());
+  own.hooked = 0;
+  listing = &own;
+  Request request = {};
+  request.listPath = WriteOutAndAdd;
+  request.listBlock = &own.block;
+  StartRequest(&request, 0);
+  std::vector<char> copy(text.begin(), text.end());
+  copy.push_back(0);
+  ExpandPattern(&request, copy.data());
+  if (own.block.used > 0) EXPECT_LT(LastLineBegins(own.block), directBelow);
+  own.written.append(own.block.bytes, own.block.used);
+  listing = nullptr;
+  EXPECT_EQ(text, copy.data()) << "the text changed";
+  std::string lines = own.written;
+  EXPECT_EQ(request.pathsDone, static_cast<uint64_t>(std::count(lines.begin(), lines.end(), pathEnd.back())));
+  *hooked = own.hooked;
+  return lines;
+}
+
+// The lines a block takes straight are the lines the hook would write, in order and
+// counted: each kind of range stepped, its width changing, paths of every length the
+// block's copy tells apart and longer ones that go to the hook, in blocks that fill at
+// once, after a few lines or never, and a block that looks for ASCII (which it leaves to
+// the hook).
+TEST(Utf8Engine, ListBlockTakesTheHooksLines) {
+  const std::string groups[] = {"{0000-1050}", "{8-12}", "{fe-10a}", "{FFF0-10003}",
+                                "{\xD0\xB0-\xD1\x8F}{\xD0\xB0-\xD1\x8F}", "{~-\xC2\x81}",
+                                "{\xEF\xBF\xBE-\xF0\x90\x80\x81}z"};
+  struct Block {
+    size_t directBelow;
+    std::string pathEnd;
+    bool checkAscii;
+  };
+  const Block blocks[] = {{1, "\n", false}, {100, "\r\n", false}, {4096, std::string(1, '\0'), false},
+                          {1 << 20, "\n", false}, {4096, "\n", true}};
+  for (size_t prefix : {0, 1, 3, 4, 5, 8, 9, 12, 13, 16, 17, 40, 60, 61, 62, 63}) {
+    for (const std::string& group : groups) {
+      const std::string text = Repeated("p", prefix) + group;
+      const std::vector<std::string> paths = plain::Expand(text, SIZE_MAX, plain::Texts::Utf8);
+      ASSERT_FALSE(paths.empty()) << text;
+      const auto longer = static_cast<uint64_t>(std::count_if(
+          paths.begin(), paths.end(), [](const std::string& path) { return path.size() > shortLine; }));
+      for (const Block& b : blocks) {
+        SCOPED_TRACE(text + " below " + std::to_string(b.directBelow));
+        std::string expected;
+        for (const std::string& path : paths) expected += path + b.pathEnd;
+        uint64_t hooked = 0;
+        EXPECT_EQ(expected, ListedThroughBlock(text, b.directBelow, b.pathEnd, b.checkAscii, &hooked));
+        if (b.checkAscii) EXPECT_EQ(paths.size(), hooked);
+        if (b.directBelow == 1 << 20 && !b.checkAscii) EXPECT_EQ(longer, hooked);
+      }
     }
   }
 }
