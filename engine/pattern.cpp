@@ -288,28 +288,19 @@ uint32_t PutSteppedLines(ListBlock* block, const ElementValues& range, int32_t* 
   return static_cast<uint32_t>(static_cast<size_t>(to - first) / lineLength);
 }
 
-// PutSteppedLines with the copy that fits the path's length.
+// PutSteppedLines with the copy that fits the path's length: in words up to 16 bytes.
 template <StepValue Step>
 uint32_t PutSteppedLinesOf(ListBlock* block, const ElementValues& range, int32_t* number,
                            const char* path, size_t pathLength, char* value, size_t length,
                            uint32_t more, NextValue* next) {
-  switch ((pathLength + 3) / 4) {
-    case 1:
-      return PutSteppedLines<Step, 1>(block, range, number, path, pathLength, value, length,
-                                        more, next);
-    case 2:
-      return PutSteppedLines<Step, 2>(block, range, number, path, pathLength, value, length,
-                                        more, next);
-    case 3:
-      return PutSteppedLines<Step, 3>(block, range, number, path, pathLength, value, length,
-                                        more, next);
-    case 4:
-      return PutSteppedLines<Step, 4>(block, range, number, path, pathLength, value, length,
-                                        more, next);
-    default:
-      return PutSteppedLines<Step, 0>(block, range, number, path, pathLength, value, length,
-                                        more, next);
-  }
+  typedef uint32_t (*Put)(ListBlock*, const ElementValues&, int32_t*, const char*, size_t, char*,
+                          size_t, uint32_t, NextValue*);
+  static const Put puts[] = {PutSteppedLines<Step, 0>, PutSteppedLines<Step, 1>,
+                             PutSteppedLines<Step, 2>, PutSteppedLines<Step, 3>,
+                             PutSteppedLines<Step, 4>};
+  size_t words = (pathLength + 3) / 4;
+  return puts[words < 5 ? words : 0](block, range, number, path, pathLength, value, length, more,
+                                     next);
 }
 
 // The paths of a last group's values that are only listed, from `*number` on, each
