@@ -8,6 +8,10 @@
 #include "os_calls.h"
 #include "utf8.h"
 
+using line_reading::EndLineRead;
+using line_reading::FindLineEnd;
+using line_reading::TakeLine;
+
 namespace {
 
 const uint64_t unlimited = UINT64_MAX;
@@ -145,65 +149,6 @@ void Append(char* line, size_t size, size_t* length, const char* bytes, size_t c
   std::memcpy(line + *length, bytes, copied);
   *length += copied;
   if (copied < count) *tooLong = true;
-}
-
-// A line read to its end: counted, terminated, and told as `fault` says, else as too long
-// or not.
-LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong, LineRead fault) {
-  ++file->lineNumber;
-  line[length] = 0;
-  file->length = length;
-  if (fault != LineReadOk) return fault;
-  return tooLong ? LineReadTooLong : LineReadOk;
-}
-
-// The first LF of the `count` bytes at `bytes`, or null, four bytes a step (x86's order of
-// bytes in a word, the first lowest): an LF's byte is 0 in the word XOR 0A0A0A0A, and the
-// lowest byte of 0 sets the lowest high bit in the test (a byte of 0 borrows only from those
-// above it). `*high` gathers a high bit for each byte before the LF that is 0 or above
-// 0x7F (HoldsNonAscii), so that a line is found ASCII in the same pass.
-const char* FindLineEnd(const char* bytes, size_t count, uint32_t* high) {
-  size_t at = 0;
-  for (uint32_t four; at + 4 <= count; at += 4) {
-    std::memcpy(&four, bytes + at, 4);
-    uint32_t other = (four | (four - 0x01010101u)) & 0x80808080u;
-    uint32_t lf = four ^ 0x0A0A0A0Au;
-    uint32_t ends = (lf - 0x01010101u) & ~lf & 0x80808080u;
-    if (ends != 0) {
-      unsigned before = static_cast<unsigned>(__builtin_ctz(ends)) / 8;  // bytes before the LF
-      *high |= other & ((1u << (8 * before)) - 1u);
-      return bytes + at + before;
-    }
-    *high |= other;
-  }
-  for (; at < count; ++at) {
-    if (bytes[at] == '\n') return bytes + at;
-    if (static_cast<unsigned char>(bytes[at]) - 1u >= 0x7Fu) *high |= 0x80u;
-  }
-  return nullptr;
-}
-
-// The line from file->at to `end` (an LF, or the end of the bytes read), without a CR
-// right before it, terminated where it stands; one longer than `size` - 1 bytes is told
-// with its first bytes in `copy`. The next line starts at `next`. `high`: FindLineEnd's
-// bits for the line's bytes, none when every one is an ASCII character.
-LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t size, const char** line,
-                  uint32_t high) {
-  char* text = file->buffer + file->at;
-  size_t length = end - file->at;
-  if (length > 0 && text[length - 1] == '\r') --length;
-  file->at = next;
-  bool tooLong = length > size - 1;
-  if (tooLong) {
-    length = size - 1;
-    std::memcpy(copy, text, length);
-    text = copy;
-  }
-  *line = text;
-  // A line of ASCII characters alone, as most are, holds no zero.
-  file->ascii = file->asText && high == 0 && !tooLong;
-  bool zero = file->asText && high != 0 && std::memchr(text, 0, length) != nullptr;
-  return EndLineRead(file, text, length, tooLong, zero ? LineReadHasZero : LineReadOk);
 }
 
 // A line that fills the whole buffer without an LF: its first `size` - 1 bytes in `copy`,
@@ -347,7 +292,7 @@ void CloseLineFile(LineFile* file) {
   file->fillUse = FillsIgnored;
 }
 
-LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
+LineRead ReadLineFilling(LineFile* file, char* copy, size_t size, const char** line, bool* ended) {
   if (!file->started) TakeByteOrderMark(file);
   file->ascii = false;
   if (file->encoding == LineBytes) return ReadByteLine(file, copy, size, line, ended);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "digest.h"
 #include "platform.h"
@@ -94,8 +95,12 @@ enum LineRead {
 LineRead ReadLine(LineFile* file, char* line, size_t size, bool* ended);
 // The same, but the line is left where it was read when it can be: `*line` points into the
 // file's buffer, valid until the next read, or into `copy` (of `size` bytes) for a line of
-// UTF-16 or one too long.
-LineRead ReadLineInPlace(LineFile* file, char* copy, size_t size, const char** line, bool* ended);
+// UTF-16 or one too long. Its usual case, a line of bytes whose LF the buffer holds, is
+// inline below; every other goes to ReadLineFilling, which reads on as it needs.
+inline __attribute__((always_inline)) LineRead ReadLineInPlace(LineFile* file, char* copy,
+                                                               size_t size, const char** line,
+                                                               bool* ended);
+LineRead ReadLineFilling(LineFile* file, char* copy, size_t size, const char** line, bool* ended);
 
 // Back to the file's first byte; false when the file cannot be read again.
 bool RewindLineFile(LineFile* file);
@@ -105,3 +110,84 @@ bool RewindLineFile(LineFile* file);
 // that differs, or a file that ends before, ends the reading with LineReadFailed and
 // `changed`, and the buffer holds no byte of it.
 bool RereadLineFile(LineFile* file);
+
+// The usual line, inline: ReadLineInPlace pays no call for it.
+namespace line_reading {
+
+// A line read to its end: counted, terminated, and told as `fault` says, else as too long
+// or not.
+inline LineRead EndLineRead(LineFile* file, char* line, size_t length, bool tooLong,
+                            LineRead fault) {
+  ++file->lineNumber;
+  line[length] = 0;
+  file->length = length;
+  if (fault != LineReadOk) return fault;
+  return tooLong ? LineReadTooLong : LineReadOk;
+}
+
+// The first LF of the `count` bytes at `bytes`, or null, four bytes a step (x86's order of
+// bytes in a word, the first lowest): an LF's byte is 0 in the word XOR 0A0A0A0A, and the
+// lowest byte of 0 sets the lowest high bit in the test (a byte of 0 borrows only from those
+// above it). `*high` gathers a high bit for each byte before the LF that is 0 or above
+// 0x7F (HoldsNonAscii), so that a line is found ASCII in the same pass.
+inline const char* FindLineEnd(const char* bytes, size_t count, uint32_t* high) {
+  size_t at = 0;
+  for (uint32_t four; at + 4 <= count; at += 4) {
+    std::memcpy(&four, bytes + at, 4);
+    uint32_t other = (four | (four - 0x01010101u)) & 0x80808080u;
+    uint32_t lf = four ^ 0x0A0A0A0Au;
+    uint32_t ends = (lf - 0x01010101u) & ~lf & 0x80808080u;
+    if (ends != 0) {
+      unsigned before = static_cast<unsigned>(__builtin_ctz(ends)) / 8;  // bytes before the LF
+      *high |= other & ((1u << (8 * before)) - 1u);
+      return bytes + at + before;
+    }
+    *high |= other;
+  }
+  for (; at < count; ++at) {
+    if (bytes[at] == '\n') return bytes + at;
+    if (static_cast<unsigned char>(bytes[at]) - 1u >= 0x7Fu) *high |= 0x80u;
+  }
+  return nullptr;
+}
+
+// The line from file->at to `end` (an LF, or the end of the bytes read), without a CR
+// right before it, terminated where it stands; one longer than `size` - 1 bytes is told
+// with its first bytes in `copy`. The next line starts at `next`. `high`: FindLineEnd's
+// bits for the line's bytes, none when every one is an ASCII character.
+inline LineRead TakeLine(LineFile* file, size_t end, size_t next, char* copy, size_t size,
+                         const char** line, uint32_t high) {
+  char* text = file->buffer + file->at;
+  size_t length = end - file->at;
+  if (length > 0 && text[length - 1] == '\r') --length;
+  file->at = next;
+  bool tooLong = length > size - 1;
+  if (tooLong) {
+    length = size - 1;
+    std::memcpy(copy, text, length);
+    text = copy;
+  }
+  *line = text;
+  // A line of ASCII characters alone, as most are, holds no zero.
+  file->ascii = file->asText && high == 0 && !tooLong;
+  bool zero = file->asText && high != 0 && std::memchr(text, 0, length) != nullptr;
+  return EndLineRead(file, text, length, tooLong, zero ? LineReadHasZero : LineReadOk);
+}
+
+}  // namespace line_reading
+
+inline __attribute__((always_inline)) LineRead ReadLineInPlace(LineFile* file, char* copy,
+                                                               size_t size, const char** line,
+                                                               bool* ended) {
+  if (file->started && file->encoding == LineBytes) {
+    uint32_t high = 0;
+    const char* unread = file->buffer + file->at;
+    const char* lf = line_reading::FindLineEnd(unread, file->used - file->at, &high);
+    if (lf != nullptr) {
+      *ended = true;
+      size_t end = static_cast<size_t>(lf - file->buffer);
+      return line_reading::TakeLine(file, end, end + 1, copy, size, line, high);
+    }
+  }
+  return ReadLineFilling(file, copy, size, line, ended);
+}

@@ -154,10 +154,24 @@ void MakeJudgedText(Request* request, WorkText* work) {
 }
 
 void TakeJudgedText(Request* request, WorkText* work) {
-  if (work->literal)
-    TakePath(request, work->text, work->length);
-  else
+  if (!work->literal) {
     ExpandPattern(request, work->text);
+    return;
+  }
+  ListBlock* block = request->listBlock;
+  if (request->listPath == nullptr || block == nullptr) {
+    TakePath(request, work->text, work->length);
+    return;
+  }
+  // A list's one path, as a file's lines give them: its line into the block where it may
+  // go straight (looked at after the poll, which may write the block out), else to the hook.
+  if (!MayListOn(request)) return;
+  const size_t length = work->length;
+  if (block->used < block->directBelow && !block->checkAscii && length - 1 < shortLine)
+    block->used += PutBlockLine(block, block->bytes + block->used, work->text, length);
+  else
+    request->listPath(request, work->text, length);
+  ++request->pathsDone;
 }
 
 TextVerdict MakeFolders(Request* request, const char* typed, bool upper, bool capital) {
