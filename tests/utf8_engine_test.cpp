@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,9 +150,9 @@ void WriteOutAndAdd(Request* request, const char* path, size_t length) {
   ++listing->hooked;
 }
 
-// The lines of a text's paths listed through a block open below `directBelow`, each
-// ended by `pathEnd`; every line goes through the hook with `checkAscii`.
-std::string ListedThroughBlock(const std::string& text, size_t directBelow,
+// The lines of what `list` lists in a request through a block open below `directBelow`,
+// each ended by `pathEnd`; every line goes through the hook with `checkAscii`.
+std::string ListedThroughBlock(const std::function<void(Request*)>& list, size_t directBelow,
                                const std::string& pathEnd, bool checkAscii, uint64_t* hooked) {
   BlockListing own;
   own.bytes.assign(directBelow + 4 * MAX_PATH + 2 * shortLine, '\x55');
@@ -163,17 +164,26 @@ std::string ListedThroughBlock(const std::string& text, size_t directBelow,
   request.listPath = WriteOutAndAdd;
   request.listBlock = &own.block;
   StartRequest(&request, 0);
-  std::vector<char> copy(text.begin(), text.end());
-  copy.push_back(0);
-  ExpandPattern(&request, copy.data());
+  list(&request);
   if (own.block.used > 0) EXPECT_LT(LastLineBegins(own.block), directBelow);
   own.written.append(own.block.bytes, own.block.used);
   listing = nullptr;
-  EXPECT_EQ(text, copy.data()) << "the text changed";
   std::string lines = own.written;
   EXPECT_EQ(request.pathsDone, static_cast<uint64_t>(std::count(lines.begin(), lines.end(), pathEnd.back())));
   *hooked = own.hooked;
   return lines;
+}
+
+// The same for the paths of a pattern, which is left as it was.
+std::string ListedThroughBlock(const std::string& text, size_t directBelow,
+                               const std::string& pathEnd, bool checkAscii, uint64_t* hooked) {
+  auto expand = [&text](Request* request) {
+    std::vector<char> copy(text.begin(), text.end());
+    copy.push_back(0);
+    ExpandPattern(request, copy.data());
+    EXPECT_EQ(text, copy.data()) << "the text changed";
+  };
+  return ListedThroughBlock(expand, directBelow, pathEnd, checkAscii, hooked);
 }
 
 // The lines a block takes straight are the lines the hook would write, in order and
@@ -210,6 +220,37 @@ TEST(Utf8Engine, ListBlockTakesTheHooksLines) {
       }
     }
   }
+}
+
+// A file's names, one text each in one request, go into the block as a pattern's paths
+// do: straight while it is open, to the hook when it is full, for a name too long for it,
+// and for every name with `checkAscii`.
+TEST(Utf8Engine, NamesTakenOneByOneGoThroughTheBlock) {
+  std::vector<std::string> names;
+  for (size_t length = 1; length <= 70; ++length) names.push_back(Repeated("n", length));
+  names.push_back("\xD0\xB6" + Repeated("n", 62));  // 64 bytes, beyond ASCII
+  std::string expected;
+  uint64_t longer = 0;
+  for (const std::string& name : names) {
+    expected += name + "\n";
+    if (name.size() > shortLine) ++longer;
+  }
+  auto take = [&names](Request* request) {
+    for (const std::string& name : names) {
+      WorkText work;
+      ASSERT_EQ(TextAccepted, JudgeTypedText(name.c_str(), name.size(), false, false, false, &work));
+      TakeJudgedText(request, &work);
+    }
+  };
+  for (size_t directBelow : {1, 100, 1 << 20}) {
+    SCOPED_TRACE(directBelow);
+    uint64_t hooked = 0;
+    EXPECT_EQ(expected, ListedThroughBlock(take, directBelow, "\n", false, &hooked));
+    if (directBelow == 1 << 20) EXPECT_EQ(longer, hooked);
+  }
+  uint64_t hooked = 0;
+  EXPECT_EQ(expected, ListedThroughBlock(take, 4096, "\n", true, &hooked));
+  EXPECT_EQ(names.size(), hooked);
 }
 
 }  // namespace
