@@ -107,7 +107,7 @@ __attribute__((noinline)) void ListPathLine(Request* request, const char* path, 
 }
 
 void ListConsolePath(Request* request, const char* path, size_t length) {
-  if (!AddShortLine(RunOf(request)->listBlock, path, length)) ListPathLine(request, path, length);
+  if (!PutLine(RunOf(request)->listBlock, path, length)) ListPathLine(request, path, length);
 }
 
 // --dry-run: the run's walk, each folder asked of the plan; a failure the run would count

@@ -14,7 +14,7 @@ const size_t progressColumns = 79;
 // The longest line of a name: 259 characters of four bytes, and the line end.
 const size_t longestLine = 4 * MAX_PATH + 2;
 
-// Standard output's short lines are copied inline (AddShortLine) while `used` is below
+// Standard output's short lines are copied inline (PutLine) while `used` is below
 // this: room for the line and for the longest line after it.
 const size_t directLimit = outputBufferSize - longestLine - shortLine - 2;
 
@@ -49,7 +49,7 @@ StreamBuffer* BufferOf(OutputStream stream) {
   return stream == StandardOutput ? &outputBuffer : &errorBuffer;
 }
 
-// Opens standard output's block to AddShortLine, or closes it, as the stream now stands:
+// Opens standard output's block to PutLine, or closes it, as the stream now stands:
 // open while it is no console, no line has begun on it and no write to it has failed.
 void SetDirectLines() {
   bool open = !outputBuffer.console && !outputBuffer.lineOpen && !outputBuffer.failed;
@@ -90,7 +90,9 @@ void BeginLine(StreamBuffer* buffer) {
 
 // Whether no byte is above 0x7F. Out of line, so that a name that needs no look (UTF-8
 // output) pays nothing for it.
-__attribute__((noinline)) bool IsAscii(const char* text, size_t length) { return IsAsciiName(text, length); }
+__attribute__((noinline)) bool IsAscii(const char* text, size_t length) {
+  return AsciiSpan(text, length) == length;
+}
 
 // The bytes of the UTF-8 character at `text`, of `length` bytes at most.
 size_t CharacterLength(const char* text, size_t length) {

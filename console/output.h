@@ -38,38 +38,10 @@ bool AddLine(OutputStream stream, const char* text, size_t length);
 enum NameLine { NameLineAdded, NameLineNotHeld, NameLineLost /* the stream has failed */ };
 NameLine AddNameLine(OutputStream stream, const char* name, size_t length);
 // A stream's block of bytes on their way out: the engine's list block, as standard
-// output's is open to the list's lines (the engine's list loop, and AddShortLine);
-// output.cpp keeps it.
+// output's is open to the list's lines (the engine's list loops, and the list hook by
+// PutLine); output.cpp keeps it.
 using OutputBlock = ListBlock;
 extern OutputBlock outputBlock;
-
-// Whether no byte of a name (of any length) is above 0x7F: their high bits gathered four
-// bytes a step, the last four again as CopyShortLine copies them.
-inline bool IsAsciiName(const char* name, size_t length) {
-  uint32_t high = 0;
-  uint32_t word;
-  if (length < 4) {
-    for (size_t at = 0; at < length; ++at) high |= static_cast<unsigned char>(name[at]);
-    return (high & 0x80) == 0;
-  }
-  for (size_t at = 0; at + 4 < length; at += 4) {
-    std::memcpy(&word, name + at, 4);
-    high |= word;
-  }
-  std::memcpy(&word, name + length - 4, 4);
-  return ((high | word) & 0x80808080u) == 0;
-}
-
-// A name's line, as AddNameLine gives it, copied straight into standard output's block
-// (`block`, &outputBlock) where the block is open to it; false, with nothing written,
-// where the line is to go through AddNameLine. Inline, as the list pays it for every path.
-inline __attribute__((always_inline)) bool AddShortLine(OutputBlock* block, const char* name,
-                                                        size_t length) {
-  if (block->used >= block->directBelow || length - 1 >= shortLine) return false;
-  if (block->checkAscii && !IsAsciiName(name, length)) return false;
-  block->used += PutBlockLine(block, block->bytes + block->used, name, length);
-  return true;
-}
 
 // From now on AddLine ends its lines with a NUL, for tools that read NUL-separated names.
 void EndPathsWithNul();

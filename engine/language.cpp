@@ -166,11 +166,7 @@ void TakeJudgedText(Request* request, WorkText* work) {
   // A list's one path, as a file's lines give them: its line into the block where it may
   // go straight (looked at after the poll, which may write the block out), else to the hook.
   if (!MayListOn(request)) return;
-  const size_t length = work->length;
-  if (block->used < block->directBelow && !block->checkAscii && length - 1 < shortLine)
-    block->used += PutBlockLine(block, block->bytes + block->used, work->text, length);
-  else
-    request->listPath(request, work->text, length);
+  if (!PutLine(block, work->text, work->length)) request->listPath(request, work->text, work->length);
   ++request->pathsDone;
 }
 

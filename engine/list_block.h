@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "utf8.h"
+
 // The longest path, in bytes, whose line goes into the block straight.
 const size_t shortLine = 64;
 
@@ -52,11 +54,17 @@ inline __attribute__((always_inline)) void CopyShortLine(char* to, const char* f
   CopyWord(to + length - 8, from + length - 8);
 }
 
-// A path's line at `to`: its `length` bytes (1 to shortLine) and the block's line end,
-// both bytes of it, for a store of fixed size (the room is there); the line's length.
-inline __attribute__((always_inline)) size_t PutBlockLine(const ListBlock* block, char* to,
-                                                          const char* path, size_t length) {
+// A path's line straight into the block where the block is open to it: its `length` bytes
+// (1 to shortLine; ASCII alone where the block looks for it) and the block's line end;
+// false, with nothing written, where the line is to go through the list hook. Inline, as
+// a list pays it for every path it does not put by the run.
+inline __attribute__((always_inline)) bool PutLine(ListBlock* block, const char* path,
+                                                   size_t length) {
+  if (block->used >= block->directBelow || length - 1 >= shortLine) return false;
+  if (block->checkAscii && AsciiSpan(path, length) != length) return false;
+  char* to = block->bytes + block->used;
   CopyShortLine(to, path, length);
-  std::memcpy(to + length, block->pathEnd, sizeof block->pathEnd);
-  return length + block->pathEndLength;
+  std::memcpy(to + length, block->pathEnd, sizeof block->pathEnd);  // the room is there
+  block->used += length + block->pathEndLength;
+  return true;
 }

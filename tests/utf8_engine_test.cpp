@@ -224,7 +224,7 @@ TEST(Utf8Engine, ListBlockTakesTheHooksLines) {
 
 // A file's names, one text each in one request, go into the block as a pattern's paths
 // do: straight while it is open, to the hook when it is full, for a name too long for it,
-// and for every name with `checkAscii`.
+// and, with `checkAscii`, for a name beyond ASCII (a block of room for all of them).
 TEST(Utf8Engine, NamesTakenOneByOneGoThroughTheBlock) {
   std::vector<std::string> names;
   for (size_t length = 1; length <= 70; ++length) names.push_back(Repeated("n", length));
@@ -250,7 +250,7 @@ TEST(Utf8Engine, NamesTakenOneByOneGoThroughTheBlock) {
   }
   uint64_t hooked = 0;
   EXPECT_EQ(expected, ListedThroughBlock(take, 4096, "\n", true, &hooked));
-  EXPECT_EQ(names.size(), hooked);
+  EXPECT_EQ(longer + 1, hooked);
 }
 
 }  // namespace
