@@ -153,21 +153,28 @@ void MakeJudgedText(Request* request, WorkText* work) {
   TakeJudgedText(request, work);
 }
 
-void TakeJudgedText(Request* request, WorkText* work) {
-  if (!work->literal) {
-    ExpandPattern(request, work->text);
-    return;
-  }
-  ListBlock* block = request->listBlock;
-  if (request->listPath == nullptr || block == nullptr) {
-    TakePath(request, work->text, work->length);
-    return;
-  }
-  // A list's one path, as a file's lines give them: its line into the block where it may
-  // go straight (looked at after the poll, which may write the block out), else to the hook.
+namespace {
+
+// A list's one path, as a file's lines give them: its line into the block where it may go
+// straight (looked at after the poll, which may write the block out), else to the hook.
+// Out of line, so that the frame of a text's expansion, on the plug-in's deepest stack,
+// keeps its size.
+__attribute__((noinline)) void ListLiteral(Request* request, WorkText* work) {
   if (!MayListOn(request)) return;
-  if (!PutLine(block, work->text, work->length)) request->listPath(request, work->text, work->length);
+  if (!PutLine(request->listBlock, work->text, work->length))
+    request->listPath(request, work->text, work->length);
   ++request->pathsDone;
+}
+
+}  // namespace
+
+void TakeJudgedText(Request* request, WorkText* work) {
+  if (!work->literal)
+    ExpandPattern(request, work->text);
+  else if (request->listPath != nullptr && request->listBlock != nullptr)
+    ListLiteral(request, work);
+  else
+    TakePath(request, work->text, work->length);
 }
 
 TextVerdict MakeFolders(Request* request, const char* typed, bool upper, bool capital) {
