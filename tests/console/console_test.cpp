@@ -203,13 +203,11 @@ class TableCase : public ConsoleTable {
       SCOPED_TRACE(steps.size() == 1 ? "" : "run " + std::to_string(i + 1));
       const Outcome& outcome = steps[i];
       const Step& step = c.steps[i];
-      EXPECT_EQ(outcome.ended.signal, 0);
-      EXPECT_EQ(outcome.ended.status, step.status);
-      bool utf8 = std::find(step.arguments.begin(), step.arguments.end(), "--utf8") != step.arguments.end();
-      EXPECT_EQ(Join(LinesHere(outcome.output, folder, utf8), "\n"), Join(Normalized(step.output), "\n"));
-      EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8), "\n"), Join(Normalized(step.errors), "\n"));
-      if (i + 1 < steps.size() && step.tree)
+      ExpectStreams(outcome, step, folder, Language::English, Normalized(step.output),
+                    Normalized(step.errors));
+      if (i + 1 < steps.size() && step.tree) {
         EXPECT_EQ(Join(outcome.tree, "\n"), Join(Normalized(*step.tree), "\n"));
+      }
       for (const auto& [name, lines] : step.files) {  // a journal is UTF-8 on both sides
         SCOPED_TRACE("the file " + name);
         EXPECT_EQ(Join(LinesHere(filesAfter.at(c.name)[i].at(name), folder, true), "\n"),
@@ -221,6 +219,17 @@ class TableCase : public ConsoleTable {
   }
 
  private:
+  // A run's end (no signal, the step's status) and both its streams, in `language`,
+  // against the step's.
+  static void ExpectStreams(const Outcome& outcome, const Step& step, const fs::path& folder,
+                            Language language, const Lines& output, const Lines& errors) {
+    EXPECT_EQ(outcome.ended.signal, 0);
+    EXPECT_EQ(outcome.ended.status, step.status);
+    bool utf8 = std::find(step.arguments.begin(), step.arguments.end(), "--utf8") != step.arguments.end();
+    EXPECT_EQ(Join(LinesHere(outcome.output, folder, utf8, language), "\n"), Join(output, "\n"));
+    EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8, language), "\n"), Join(errors, "\n"));
+  }
+
   // A stream's lines in Russian, or the English ones where the step has none.
   static Lines RussianLines(const Step& step, const std::string& stream) {
     const Lines& lines = step.Russian(stream, side.Name());
@@ -237,12 +246,8 @@ class TableCase : public ConsoleTable {
       SCOPED_TRACE(steps.size() == 1 ? "" : "run " + std::to_string(i + 1));
       const Outcome& outcome = steps[i];
       const Step& step = c.steps[i];
-      EXPECT_EQ(outcome.ended.status, step.status);
-      bool utf8 = std::find(step.arguments.begin(), step.arguments.end(), "--utf8") != step.arguments.end();
-      EXPECT_EQ(Join(LinesHere(outcome.output, folder, utf8, Language::Russian), "\n"),
-                Join(RussianLines(step, "stdout"), "\n"));
-      EXPECT_EQ(Join(LinesHere(outcome.errors, folder, utf8, Language::Russian), "\n"),
-                Join(RussianLines(step, "stderr"), "\n"));
+      ExpectStreams(outcome, step, folder, Language::Russian, RussianLines(step, "stdout"),
+                    RussianLines(step, "stderr"));
     }
     EXPECT_EQ(Join(steps.back().tree, "\n"), Join(ExpectedTree(c), "\n"));
   }
