@@ -10,7 +10,6 @@
 #include "from_file.h"
 #include "journal.h"
 #include "language.h"
-#include "numbers.h"
 #include "options.h"
 #include "os_calls.h"
 #include "outline.h"

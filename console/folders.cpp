@@ -350,9 +350,11 @@ DWORD BuildFullPath(const char* path, FolderPath* folder) {
   return ERROR_SUCCESS;
 }
 
+}  // namespace
+
 // The long form's full path in UTF-8, without its prefix ("\\?\UNC\" as "\\"), into
 // `full`; its length, or 0 when it does not fit.
-size_t FullPathInUtf8(const FolderPath* folder, char* full, size_t size) {
+size_t FolderFullPath(const FolderPath* folder, char* full, size_t size) {
   const WCHAR* units = folder->longForm + longPrefixUnits;
   size_t length = folder->units - longPrefixUnits;
   size_t used = 0;
@@ -366,7 +368,6 @@ size_t FullPathInUtf8(const FolderPath* folder, char* full, size_t size) {
   return conversion.end == ConversionDone ? used + conversion.length : 0;
 }
 
-}  // namespace
 
 bool ReadTextPath(const char* path, char* read, size_t size) {
   ReadOut out = {read, size, 0, false};
@@ -393,15 +394,12 @@ DWORD CreateConsoleFolder(const char* path) {
 size_t ReadFullPath(const char* path, char* full, size_t size) {
   FolderPath folder;
   DWORD code = BuildFullPath(path, &folder);
-  size_t length = code == ERROR_SUCCESS ? FullPathInUtf8(&folder, full, size) : 0;
+  size_t length = code == ERROR_SUCCESS ? FolderFullPath(&folder, full, size) : 0;
   if (code == ERROR_SUCCESS && length == 0) code = ERROR_FILENAME_EXCED_RANGE;
   if (length == 0) os.SetLastError(code);
   return length;
 }
 
-size_t FolderFullPath(const FolderPath* folder, char* full, size_t size) {
-  return FullPathInUtf8(folder, full, size);
-}
 
 bool IsExistingFolder(const char* path) {
   DWORD attributes = FolderAttributes(path);
@@ -426,7 +424,7 @@ bool RemoveConsoleFolder(const char* path) {
 #ifdef _WIN32
   return os.RemoveDirectoryW(folder.longForm) != FALSE;
 #else
-  if (FullPathInUtf8(&folder, readScratch, sizeof readScratch) == 0) {
+  if (FolderFullPath(&folder, readScratch, sizeof readScratch) == 0) {
     os.SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }

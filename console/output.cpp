@@ -227,8 +227,9 @@ inline __attribute__((always_inline)) bool AddLineTo(StreamBuffer* buffer, Outpu
     return !buffer->failed;
   }
   size_t lineLength = length + block->pathEndLength;
-  if (stream == StandardError || buffer->console || buffer->lineOpen ||
-      buffer->size - block->used < lineLength + longestLine) {
+  // Straight into the block only where it is open (standard output, as SetDirectLines
+  // keeps it) and has room.
+  if (block->directBelow == 0 || buffer->size - block->used < lineLength + longestLine) {
     BeginLine(buffer);
     AppendBytes(buffer, text, length);
     EndWith(stream, block->pathEnd, block->pathEndLength);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "numbers.h"
 #include "output.h"
 #include "text_buffers.h"
 #include "utf8.h"
