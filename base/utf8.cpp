@@ -128,6 +128,13 @@ size_t CodePointCount(const char* text, size_t length) {
   return count;
 }
 
+size_t BytesOfCharacters(const char* text, size_t length, size_t count) {
+  size_t at = 0;
+  for (size_t counted = 0; at < length; ++at)
+    if (!IsContinuation(static_cast<unsigned char>(text[at])) && counted++ == count) break;
+  return at;
+}
+
 size_t Utf16Length(const char* text, size_t length) {
   size_t units = 0;
   for (size_t at = 0; at < length; ++at) {

@@ -63,6 +63,9 @@ size_t WellFormedUtf8Prefix(const char* text, size_t length);
 // counts for them (two for a character above U+FFFF).
 size_t CodePointCount(const char* text, size_t length);
 size_t Utf16Length(const char* text, size_t length);
+// The bytes of the text's first `count` characters (all `length` when it holds fewer):
+// where it may be cut between two of them.
+size_t BytesOfCharacters(const char* text, size_t length, size_t count);
 
 // ---- The one conversion between UTF-8 and UTF-16 -----------------------------------------
 

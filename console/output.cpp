@@ -278,11 +278,8 @@ void ShowProgress(const char* text) {
   if (!errorBuffer.console) return;
   // Its columns are its characters (a Russian line has two bytes to most), cut only
   // between two of them.
-  size_t length = 0;
-  size_t columns = 0;
-  for (; text[length] != 0; ++length)
-    if (!IsContinuationByte(text[length]) && columns++ == progressColumns) break;
-  if (columns > progressColumns) columns = progressColumns;
+  size_t length = BytesOfCharacters(text, std::strlen(text), progressColumns);
+  size_t columns = CodePointCount(text, length);
   FlushBuffer(&errorBuffer);
   AppendBytes(&errorBuffer, "\r", 1);
   AppendBytes(&errorBuffer, text, length);

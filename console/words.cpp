@@ -28,14 +28,9 @@ void AddCountedWords(OutputStream stream, CountedWord word, uint64_t count) {
 
 void AddShown(OutputStream stream, const char* text, size_t limit) {
   size_t length = std::strlen(text);
-  size_t characters = 0;
-  size_t shown = 0;  // the bytes of the characters shown
-  for (size_t at = 0; at < length; ++at)
-    if (!IsContinuationByte(text[at])) ++characters;
+  size_t characters = CodePointCount(text, length);
   size_t keep = characters > limit ? limit - (sizeof ellipsis - 1) : characters;
-  for (size_t counted = 0; shown < length; ++shown) {
-    if (!IsContinuationByte(text[shown]) && counted++ == keep) break;
-  }
+  size_t shown = BytesOfCharacters(text, length, keep);  // the bytes of the characters shown
   // Runs of plain characters at once, never cut inside a character; each control
   // character as its escape, and so each byte that begins no UTF-8 character, so that
   // what is written is text.
