@@ -404,9 +404,7 @@ std::vector<Text> HelpLines(bool utf8, Language language = Language::English) {
   Outcome outcome = RunConsole(FreshFolder(name), arguments, {}, {}, language);
   EXPECT_EQ(outcome.ended.status, 0);
   EXPECT_EQ(outcome.errors, "");
-  Text (*decode)(const std::string&) = !side.wine || utf8 ? FromUtf8
-                                       : language == Language::Russian ? FromRussianOem
-                                                                       : FromOem;
+  OutputDecoder decode = DecoderOf(utf8, language);
   std::vector<Text> lines;
   const std::string end = side.LineEnd();
   size_t start = 0;

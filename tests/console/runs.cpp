@@ -40,11 +40,14 @@ std::string SafeName(std::string name) {
   return name;
 }
 
+OutputDecoder DecoderOf(bool utf8, Language language) {
+  if (!side.wine || utf8) return FromUtf8;
+  return language == Language::Russian ? FromRussianOem : FromOem;
+}
+
 Lines OutputLines(const std::string& bytes, bool utf8, Language language) {
   std::string end = side.LineEnd();
-  Text (*FromOutput)(const std::string&) = !side.wine || utf8 ? FromUtf8
-                                           : language == Language::Russian ? FromRussianOem
-                                                                           : FromOem;
+  OutputDecoder FromOutput = DecoderOf(utf8, language);
   Lines lines;
   size_t start = 0;
   for (size_t at; (at = bytes.find(end, start)) != std::string::npos; start = at + end.size())

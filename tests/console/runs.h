@@ -37,6 +37,11 @@ Outcome RunConsole(const fs::path& folder, const std::vector<std::string>& argum
                    const std::map<std::string, std::string>& environment = {},
                    const fs::path& input = {}, Language language = Language::English);
 
+// How the program's output reads back as characters: UTF-8 natively or with --utf8, else
+// in the OEM code page of the language (Wine's pipes).
+using OutputDecoder = Text (*)(const std::string&);
+OutputDecoder DecoderOf(bool utf8, Language language);
+
 // A stream's lines in the tables' escapes; a last line without its line end shows as
 // such, so that a missing one is seen. Natively UTF-8; under Wine the console's OEM
 // code page (437, or 866 in Russian), or UTF-8 with `utf8` (the program's --utf8).

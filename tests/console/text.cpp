@@ -46,17 +46,19 @@ std::optional<std::string> ToAnsi(const Text& text) {
   return bytes;
 }
 
-Text FromOem(const std::string& bytes) {
-  std::optional<std::string> utf8 = host_files::ConvertCodePage(bytes, "IBM437", "UTF-8");
-  if (!utf8) throw std::runtime_error("not IBM437: " + bytes);
+namespace {
+
+Text FromPage(const std::string& bytes, const char* page) {
+  std::optional<std::string> utf8 = host_files::ConvertCodePage(bytes, page, "UTF-8");
+  if (!utf8) throw std::runtime_error(std::string("not ") + page + ": " + bytes);
   return FromUtf8(*utf8);
 }
 
-Text FromRussianOem(const std::string& bytes) {
-  std::optional<std::string> utf8 = host_files::ConvertCodePage(bytes, "CP866", "UTF-8");
-  if (!utf8) throw std::runtime_error("not CP866: " + bytes);
-  return FromUtf8(*utf8);
-}
+}  // namespace
+
+Text FromOem(const std::string& bytes) { return FromPage(bytes, "IBM437"); }
+
+Text FromRussianOem(const std::string& bytes) { return FromPage(bytes, "CP866"); }
 
 Text FromUtf8(const std::string& bytes) {
   Text text;
