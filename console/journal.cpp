@@ -201,9 +201,11 @@ size_t NameStart(const FolderPath& folder) {
   return folder.longForm[folder.parentUnits] == '\\' ? folder.parentUnits + 1 : folder.parentUnits;
 }
 
-void AddName(const WCHAR* name, size_t units) {
-  if (listing.names.count < mostListed) AddKey(&listing.names, KeyOfName(name, units));
+void AddListed(const FolderKey& name) {
+  if (listing.names.count < mostListed) AddKey(&listing.names, name);
 }
+
+void AddName(const WCHAR* name, size_t units) { AddListed(KeyOfName(name, units)); }
 
 // The entries of the folder of the first `units` units of a long form into listing.names,
 // for at most `budget` of them: true when every one was read.
@@ -254,23 +256,31 @@ bool ReadWhenDue(const FolderPath& folder, const FolderKey& parent) {
   return false;
 }
 
+// A folder's name as the listing of its parent knows it, once it was looked up there.
+struct ListedName {
+  bool looked;
+  FolderKey name;
+};
+
 // Whether anything is there by the folder's name, in a folder the run did not make.
-bool SomethingThere(const FolderPath& folder) {
+bool SomethingThere(const FolderPath& folder, ListedName* listed) {
+  listed->looked = false;
   if (folder.parentUnits > 0) {
     FolderKey parent = ParentKey(folder);
-    size_t start = NameStart(folder);
-    if ((SameKey(parent, listing.read) || ReadWhenDue(folder, parent)) &&
-        !HasKey(&listing.names, KeyOfName(folder.longForm + start, folder.units - start)))
-      return false;
+    if (SameKey(parent, listing.read) || ReadWhenDue(folder, parent)) {
+      size_t start = NameStart(folder);
+      listed->name = KeyOfName(folder.longForm + start, folder.units - start);
+      listed->looked = true;
+      if (!HasKey(&listing.names, listed->name)) return false;
+    }
   }
   return os.GetFileAttributesW(folder.longForm) != INVALID_FILE_ATTRIBUTES;
 }
 
-// A folder the run made where it looked: among the names of its folder from then on.
-void ListMade(const FolderPath& folder) {
-  size_t start = NameStart(folder);
-  if (folder.parentUnits > 0 && SameKey(ParentKey(folder), listing.read))
-    AddName(folder.longForm + start, folder.units - start);
+// A folder the run made where it looked: among the names of its folder from then on (the
+// listing it was looked up in is still the one read).
+void ListMade(const ListedName& listed) {
+  if (listed.looked) AddListed(listed.name);
 }
 
 }  // namespace
@@ -321,14 +331,15 @@ DWORD MakeFolderWithJournal(const char* path, DWORD (*make)(const char*), bool* 
   // run made nothing was there before it, and the look is spared.
   size_t parent = ParentLength(journal.full, length);
   bool parentMade = ParentMadeByRun(parent);
-  if (!parentMade && SomethingThere(folder)) return make(path);
+  ListedName listed = {false, FolderKey()};
+  if (!parentMade && SomethingThere(folder, &listed)) return make(path);
   if (!WriteLine("", journal.full)) {
     *asked = false;
     *lost = true;
     return ERROR_DISK_FULL;
   }
   DWORD code = make(path);
-  if (code == ERROR_SUCCESS && !parentMade) ListMade(folder);
+  if (code == ERROR_SUCCESS) ListMade(listed);
   if (code == ERROR_SUCCESS)
     RememberMade(length, parent, parentMade);
   else if (!WriteLine(retractionMark, journal.full))

@@ -366,7 +366,8 @@ TEST_F(ConsoleRunTest, AJournalReadsAFolderOfManyNamesOnce) {
     const char* about;
     Listing listing;
   } cases[] = {{"the folder read", Read}, {"the folder cannot be read", Refused}, {"a name gone since", Ghost}};
-  // 52 names of old, then two that were there before the run in other letter case.
+  // 52 names of old, then two that were there before the run in other letter case, and
+  // one of the 52 made after old was read, again.
   const std::vector<std::string> run = {"--journal", "j.txt", "old\\{a-z}{0-1}", "old\\q7",
                                         "old\\\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE"};
   std::string there = "old/\nold/Q7/\n";
@@ -385,6 +386,7 @@ TEST_F(ConsoleRunTest, AJournalReadsAFolderOfManyNamesOnce) {
     ASSERT_TRUE(length > 4 && length < MAX_PATH);
     arguments.push_back(std::string(shortName, shortName + length));  // old\A_LO~1, ASCII
 #endif
+    arguments.push_back("old\\z1");  // made after old was read, and asked for again
     Report report = RunIn(folder.path(), arguments, [&c] {
       UseFolderAsDrive();
       if (c.listing == Refused) ASSERT_TRUE(os_doubles::FailCall("FindFirstFileW", 1, ERROR_ACCESS_DENIED, true));
@@ -403,8 +405,9 @@ TEST_F(ConsoleRunTest, AJournalReadsAFolderOfManyNamesOnce) {
     for (const std::string& name : FoldersOf(there)) made.erase(name);
     EXPECT_EQ(52u, made.size());
     EXPECT_EQ(made, NamedFolders(journal)) << journal;
-    for (size_t i = 3; i < arguments.size(); ++i)
+    for (size_t i = 3; i + 1 < arguments.size(); ++i)
       EXPECT_EQ(std::string::npos, journal.find(arguments[i].substr(4))) << "a line for a folder that was there";
+    EXPECT_EQ(journal.find("old\\z1"), journal.rfind("old\\z1")) << "a second line for a folder made";
     EXPECT_EQ(1u, report.notes.size());
     if (!report.notes.empty() && c.listing == Refused) EXPECT_LE(54, std::stoi(report.notes[0])) << "a look a name";
     if (!report.notes.empty() && c.listing != Refused) EXPECT_GT(20, std::stoi(report.notes[0])) << "looks spared";
