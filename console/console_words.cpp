@@ -9,8 +9,6 @@ const LanguageWords* chosenWords = &englishWords;
 
 namespace {
 
-WORD chosenLanguage = LANG_ENGLISH;  // its primary language id
-
 bool Is(const char* text, const char* word) { return std::strcmp(text, word) == 0; }
 
 }  // namespace
@@ -21,11 +19,12 @@ void ChooseLanguage() {
   DWORD length = os.GetEnvironmentVariableA("DORVIK_LANG", named, sizeof named);
   if (length > 0 && length < sizeof named && (Is(named, "en") || Is(named, "ru")))
     russian = Is(named, "ru");
-  chosenLanguage = russian ? LANG_RUSSIAN : LANG_ENGLISH;
   chosenWords = russian ? &russianWords : &englishWords;
 }
 
-DWORD ChosenLanguageId() { return MAKELANGID(chosenLanguage, SUBLANG_DEFAULT); }
+DWORD ChosenLanguageId() {
+  return MAKELANGID(chosenWords == &russianWords ? LANG_RUSSIAN : LANG_ENGLISH, SUBLANG_DEFAULT);
+}
 
 void FormatInLanguage(uint64_t number, char* text, size_t size) {
   FormatGrouped(number, Say(WordDigitGroup), text, size);
