@@ -423,43 +423,43 @@ bool IsAsciiText(const Text& text) {
 // that cannot show an example, the example is left out, never written as codes.
 TEST(Console, HelpFitsItsColumnsInEveryCodePage) {
   for (const HelpLanguage& help : HelpLanguages()) {
-  SCOPED_TRACE(help.name);
-  std::vector<Text> full = HelpLines(true, help.language);
-  std::vector<Text> page = HelpLines(false, help.language);
-  ASSERT_FALSE(full.empty());
-  for (const std::vector<Text>* lines : {&full, &page}) {
-    // The examples' words stand after their first gap of two spaces or more (past the
-    // indentation of an outline's line); an option's where its lines that go on begin.
-    std::set<size_t> exampleColumns, goingOn;
-    std::vector<const Text*> optionLines;
-    bool inOptions = false;
-    for (const Text& line : *lines) {
-      SCOPED_TRACE(Escape(line));
-      EXPECT_LE(line.size(), 79u);
-      EXPECT_EQ(std::string::npos, ToUtf8(line).find("<U+")) << "no code in a character's place";
-      if (ToUtf8(line) == help.options) inOptions = true;
-      if (line.size() < 3 || line.substr(0, 2) != U"  ") continue;
-      if (inOptions && line[2] == U' ') goingOn.insert(line.find_first_not_of(U' '));
-      else if (inOptions) optionLines.push_back(&line);
-      else exampleColumns.insert(line.find_first_not_of(U' ', line.find(U"  ", line.find_first_not_of(U' '))));
+    SCOPED_TRACE(help.name);
+    std::vector<Text> full = HelpLines(true, help.language);
+    std::vector<Text> page = HelpLines(false, help.language);
+    ASSERT_FALSE(full.empty());
+    for (const std::vector<Text>* lines : {&full, &page}) {
+      // The examples' words stand after their first gap of two spaces or more (past the
+      // indentation of an outline's line); an option's where its lines that go on begin.
+      std::set<size_t> exampleColumns, goingOn;
+      std::vector<const Text*> optionLines;
+      bool inOptions = false;
+      for (const Text& line : *lines) {
+        SCOPED_TRACE(Escape(line));
+        EXPECT_LE(line.size(), 79u);
+        EXPECT_EQ(std::string::npos, ToUtf8(line).find("<U+")) << "no code in a character's place";
+        if (ToUtf8(line) == help.options) inOptions = true;
+        if (line.size() < 3 || line.substr(0, 2) != U"  ") continue;
+        if (inOptions && line[2] == U' ') goingOn.insert(line.find_first_not_of(U' '));
+        else if (inOptions) optionLines.push_back(&line);
+        else exampleColumns.insert(line.find_first_not_of(U' ', line.find(U"  ", line.find_first_not_of(U' '))));
+      }
+      EXPECT_EQ(1u, exampleColumns.size()) << "the examples' words in one column";
+      ASSERT_EQ(1u, goingOn.size()) << "the options' lines that go on in one column";
+      size_t column = *goingOn.begin();
+      for (const Text* line : optionLines) {
+        SCOPED_TRACE(Escape(*line));
+        ASSERT_GT(line->size(), column);
+        EXPECT_EQ(U' ', (*line)[column - 1]);
+        EXPECT_NE(U' ', (*line)[column]) << "the words begin in the column";
+      }
     }
-    EXPECT_EQ(1u, exampleColumns.size()) << "the examples' words in one column";
-    ASSERT_EQ(1u, goingOn.size()) << "the options' lines that go on in one column";
-    size_t column = *goingOn.begin();
-    for (const Text* line : optionLines) {
-      SCOPED_TRACE(Escape(*line));
-      ASSERT_GT(line->size(), column);
-      EXPECT_EQ(U' ', (*line)[column - 1]);
-      EXPECT_NE(U' ', (*line)[column]) << "the words begin in the column";
-    }
-  }
-  // The page's help is the full one but for the lines the page cannot show.
-  std::vector<Text> shownInPage;
-  for (const Text& line : full)
-    if (!help.pageLacksCyrillic || IsAsciiText(line)) shownInPage.push_back(line);
-  EXPECT_EQ(shownInPage, page);
-  EXPECT_EQ(help.pageLacksCyrillic, shownInPage.size() < full.size())
-      << "the page (437 under Wine) lacks Cyrillic";
+    // The page's help is the full one but for the lines the page cannot show.
+    std::vector<Text> shownInPage;
+    for (const Text& line : full)
+      if (!help.pageLacksCyrillic || IsAsciiText(line)) shownInPage.push_back(line);
+    EXPECT_EQ(shownInPage, page);
+    EXPECT_EQ(help.pageLacksCyrillic, shownInPage.size() < full.size())
+        << "the page (437 under Wine) lacks Cyrillic";
   }
 }
 
